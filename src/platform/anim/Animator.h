@@ -1,0 +1,72 @@
+// An animation controller: named boolean flags choose a state, each state plays a clip. A clip moves
+// sprites (picture frames, offsets, scale, rotation, colour over time) on objects below the animator and
+// calls component operations of the animator's own object by name at authored times (animation events).
+// It runs on game time, so it stands still at speed 0.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/content/AssetNames.h"
+#include "platform/content/Binding.h"
+#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+
+namespace engine {
+
+template <class T>
+class TypeBuilder;
+
+struct AnimationKey {
+    float time = 0;
+    std::vector<float> value;  // one number (rotation), two (offset, scale) or four (colour bytes)
+};
+
+struct AnimationTrack {
+    std::string target;    // path below the animator's object; empty for the object itself
+    std::string property;  // "position", "scale", "rotation", "colour" or "sprite"
+    std::vector<AnimationKey> keys;
+    std::vector<PictureName> frames;  // "sprite": one picture per key
+};
+
+struct AnimationEvent {
+    float time = 0;
+    Binding call;  // called on the animator's own object
+};
+
+struct AnimationState {
+    std::string name;
+    // Flags that must all hold for this state; the first state whose conditions hold plays.
+    std::map<std::string, bool> when;
+    float length = 1;
+    bool loop = true;
+    std::vector<AnimationTrack> tracks;
+    std::vector<AnimationEvent> events;
+};
+
+class Animator : public Component {
+public:
+    static void Reflect(TypeBuilder<Animator>& type);
+
+    void SetBool(const std::string& name, bool value);
+    bool GetBool(const std::string& name) const;
+    const std::string& CurrentState() const;
+    float StateTime() const { return stateTime_; }
+
+    void Awake() override;
+    void Update() override;
+
+    std::map<std::string, bool> parameters;
+    std::vector<AnimationState> states;
+
+private:
+    int ChooseState() const;
+    void Apply(const AnimationState& state, float time);
+    void FireEvents(const AnimationState& state, float from, float to);
+
+    int current_ = -1;
+    float stateTime_ = 0;
+};
+
+}  // namespace engine

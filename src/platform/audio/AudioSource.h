@@ -1,0 +1,40 @@
+// A sound source on an object: a clip, looping, volume and mute. Enabling the component (or its object
+// becoming active) plays it when playOnAwake is set; disabling stops it.
+#pragma once
+
+#include "platform/content/AssetNames.h"
+#include "platform/scene/Component.h"
+
+namespace engine {
+
+template <class T>
+class TypeBuilder;
+
+class AudioSource : public Component {
+public:
+    static void Reflect(TypeBuilder<AudioSource>& type);
+
+    void Play();
+    void Stop();
+    bool IsPlaying() const { return playing_; }
+    bool GetMute() const { return mute; }
+    void SetMute(bool value) { mute = value; }
+
+    SoundName clip;
+    bool loop = false;
+    float volume = 1;
+    bool mute = false;
+    bool playOnAwake = true;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class AudioSystem;
+    bool playing_ = false;
+    double startedAt_ = 0;  // real time, for the silent backend
+    int voice_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// Plays the scene's audio sources through a backend (SDL_mixer in the window); without a device it
+// keeps every source's playing state from its clip's length, so the game runs the same silently.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+class AudioSource;
+class Engine;
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    // A voice id, or -1 when the clip cannot be played.
+    virtual int Play(const std::filesystem::path& clip, bool loop, float volume) = 0;
+    virtual void Stop(int voice) = 0;
+    virtual void SetVolume(int voice, float volume) = 0;
+    virtual bool IsPlaying(int voice) const = 0;
+};
+
+class AudioSystem {
+public:
+    explicit AudioSystem(Engine& engine) : engine_(engine) {}
+
+    void SetBackend(AudioBackend* backend) { backend_ = backend; }
+    AudioBackend* Backend() const { return backend_; }
+
+    // Once per frame: applies mute and volume, notices clips that ended.
+    void Sync();
+    // Clip length in seconds, read from the WAV header (0 when unknown).
+    float ClipLength(const std::string& clip);
+
+    void StartSource(AudioSource& source);
+    void StopSource(AudioSource& source);
+
+private:
+    Engine& engine_;
+    AudioBackend* backend_ = nullptr;
+    std::unordered_map<std::string, float> lengths_;
+};
+
+}  // namespace engine

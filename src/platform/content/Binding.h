@@ -1,0 +1,26 @@
+// A button's or an animation's call of a component operation: {"target": path, "call": "Kind.Operation",
+// "arg": optional argument}.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/Ref.h"
+
+namespace engine {
+
+class TypeRegistry;
+
+struct Binding {
+    Ref<GameObject> target;
+    std::string call;
+    nlohmann::json argument;
+
+    // Runs the operation on the target's component of the named kind; false when that cannot be done.
+    bool Invoke(const TypeRegistry& types) const;
+    // Runs it on a given object instead of the stored target (animation events call their own object).
+    bool InvokeOn(GameObject& object, const TypeRegistry& types) const;
+};
+
+}  // namespace engine

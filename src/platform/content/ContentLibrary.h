@@ -1,0 +1,78 @@
+// The content folder: scenes/NAME.json, templates/NAME.json, art/*.png, sounds/*.wav (fonts come from
+// content/fonts or the system's DejaVu fonts). Loads templates on first use and scenes into the scene,
+// and checks everything for `--check-content`. Every problem names the file, the JSON pointer and what
+// was expected; no content can crash the program.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/content/AssetNames.h"
+#include "platform/content/Template.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Scene;
+
+struct ContentProblem {
+    std::string file;     // relative to the content folder, e.g. "scenes/Level3.json"
+    std::string pointer;  // JSON pointer, "" for the whole document
+    std::string message;
+
+    std::string ToString() const { return file + ": " + pointer + ": " + message; }
+};
+
+class ContentLibrary {
+public:
+    // Extra checks of a loaded scene that the game adds (wave tables, path indices...).
+    using SceneCheck = std::function<void(const std::string& file, Scene& scene, const std::vector<GameObject*>& roots,
+                                          std::vector<ContentProblem>& problems)>;
+
+    ContentLibrary(Engine& engine, std::filesystem::path contentDir);
+    ContentLibrary(const ContentLibrary&) = delete;
+    ContentLibrary& operator=(const ContentLibrary&) = delete;
+    ContentLibrary(ContentLibrary&&) = delete;
+    ContentLibrary& operator=(ContentLibrary&&) = delete;
+    ~ContentLibrary();
+
+    const std::filesystem::path& Dir() const { return dir_; }
+
+    // Loads the template on first use; nullptr (with its problems remembered) when it is missing or broken.
+    const Template* GetTemplate(const std::string& name);
+    const std::vector<ContentProblem>& TemplateProblems(const std::string& name) const;
+
+    // Adds the objects of scenes/NAME.json to the scene. Nothing is added when the file has problems.
+    bool LoadScene(const std::string& name, Scene& scene, std::vector<ContentProblem>& problems);
+    // The same from a document (tests build small scenes in JSON); file is used in messages.
+    bool LoadSceneDocument(const nlohmann::json& document, const std::string& file, Scene& scene,
+                           std::vector<ContentProblem>& problems, std::vector<GameObject*>* roots = nullptr);
+    bool SceneExists(const std::string& name) const;
+
+    // Every scene and template of the folder (and the build list's scenes): loads each into a scratch
+    // scene and reports every problem, the game's own checks included.
+    std::vector<ContentProblem> CheckAll(const std::vector<std::string>& requiredScenes);
+    void AddSceneCheck(SceneCheck check) { sceneChecks_.push_back(std::move(check)); }
+
+    bool AssetExists(AssetKind kind, const std::string& name) const;
+    std::filesystem::path AssetPath(AssetKind kind, const std::string& name) const;
+
+private:
+    class Loader;
+
+    Engine& engine_;
+    std::filesystem::path dir_;
+    std::map<std::string, std::unique_ptr<Template>> templates_;
+    std::map<std::string, std::vector<ContentProblem>> templateProblems_;
+    std::vector<std::string> loadingTemplates_;
+    std::vector<SceneCheck> sceneChecks_;
+};
+
+}  // namespace engine

@@ -1,0 +1,532 @@
+// One reflection registry for every component kind: its name, how to create and copy it, its fields
+// by name (for loading content, `--check-content`, the driver's `inspect` and the tests) and its
+// operations that buttons and animations may call.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/content/AssetNames.h"
+#include "platform/content/Binding.h"
+#include "platform/content/Template.h"
+#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
+
+namespace engine {
+
+using json = nlohmann::json;
+// Template object or component -> its copy.
+using RemapTable = std::unordered_map<const void*, void*>;
+
+class TypeRegistry;
+
+// What a field needs while it is read from content.
+class FieldReader {
+public:
+    virtual ~FieldReader() = default;
+    // Reports a problem at the current JSON pointer.
+    virtual void Error(const std::string& message) = 0;
+    virtual void Push(const std::string& token) = 0;
+    virtual void Pop() = 0;
+    // Resolves a path once every object of the file exists; assign reports its own problems.
+    virtual void DeferObject(const std::string& path, std::function<void(GameObject*, FieldReader&)> assign) = 0;
+    virtual const Template* FindTemplate(const std::string& name) = 0;
+    virtual bool AssetExists(AssetKind kind, const std::string& name) = 0;
+    virtual const TypeRegistry& Types() const = 0;
+};
+
+// What a field needs while it is described for the driver.
+class FieldWriter {
+public:
+    virtual ~FieldWriter() = default;
+    virtual json DescribeObject(const GameObject* object) const = 0;
+};
+
+class PointerScope {
+public:
+    PointerScope(FieldReader& reader, const std::string& token) : reader_(reader) { reader_.Push(token); }
+    PointerScope(const PointerScope&) = delete;
+    PointerScope& operator=(const PointerScope&) = delete;
+    PointerScope(PointerScope&&) = delete;
+    PointerScope& operator=(PointerScope&&) = delete;
+    ~PointerScope() { reader_.Pop(); }
+
+private:
+    FieldReader& reader_;
+};
+
+// Names of an enum's values in content: specialise with a `kNames` array of {value, name} pairs.
+template <class E>
+struct EnumNames;
+
+template <class T, class Enable = void>
+struct FieldTraits;
+
+template <>
+struct FieldTraits<int> {
+    static constexpr const char* kExpected = "a whole number";
+    static bool Load(int& out, const json& in, FieldReader& reader) {
+        if (in.is_number_integer()) {
+            const auto value = in.get<std::int64_t>();
+            if (value >= INT32_MIN && value <= INT32_MAX) {
+                out = static_cast<int>(value);
+                return true;
+            }
+        }
+        if (in.is_number_float()) {
+            const double value = in.get<double>();
+            if (value == static_cast<double>(static_cast<std::int64_t>(value)) && value >= INT32_MIN &&
+                value <= INT32_MAX) {
+                out = static_cast<int>(value);
+                return true;
+            }
+        }
+        reader.Error(std::string("expected ") + kExpected);
+        return false;
+    }
+    static json Save(int value, const FieldWriter& /*writer*/) { return value; }
+};
+
+template <>
+struct FieldTraits<float> {
+    static constexpr const char* kExpected = "a number";
+    static bool Load(float& out, const json& in, FieldReader& reader) {
+        if (!in.is_number()) {
+            reader.Error(std::string("expected ") + kExpected);
+            return false;
+        }
+        out = in.get<float>();
+        return true;
+    }
+    static json Save(float value, const FieldWriter& /*writer*/) { return value; }
+};
+
+template <>
+struct FieldTraits<bool> {
+    static constexpr const char* kExpected = "true or false";
+    static bool Load(bool& out, const json& in, FieldReader& reader) {
+        if (!in.is_boolean()) {
+            reader.Error(std::string("expected ") + kExpected);
+            return false;
+        }
+        out = in.get<bool>();
+        return true;
+    }
+    static json Save(bool value, const FieldWriter& /*writer*/) { return value; }
+};
+
+template <>
+struct FieldTraits<std::string> {
+    static constexpr const char* kExpected = "a text";
+    static bool Load(std::string& out, const json& in, FieldReader& reader) {
+        if (!in.is_string()) {
+            reader.Error(std::string("expected ") + kExpected);
+            return false;
+        }
+        out = in.get<std::string>();
+        return true;
+    }
+    static json Save(const std::string& value, const FieldWriter& /*writer*/) { return value; }
+};
+
+namespace detail {
+bool LoadFloats(const json& in, float* out, std::size_t count, FieldReader& reader, const char* expected);
+}
+
+template <>
+struct FieldTraits<Vec2> {
+    static constexpr const char* kExpected = "[x, y]";
+    static bool Load(Vec2& out, const json& in, FieldReader& reader) {
+        std::array<float, 2> v{};
+        if (!detail::LoadFloats(in, v.data(), 2, reader, kExpected)) {
+            return false;
+        }
+        out = {v[0], v[1]};
+        return true;
+    }
+    static json Save(Vec2 value, const FieldWriter& /*writer*/) { return json::array({value.x, value.y}); }
+};
+
+template <>
+struct FieldTraits<Vec3> {
+    static constexpr const char* kExpected = "[x, y, z]";
+    static bool Load(Vec3& out, const json& in, FieldReader& reader) {
+        if (in.is_array() && in.size() == 2) {
+            Vec2 xy;
+            if (!FieldTraits<Vec2>::Load(xy, in, reader)) {
+                return false;
+            }
+            out = Vec3(xy, 0);
+            return true;
+        }
+        std::array<float, 3> v{};
+        if (!detail::LoadFloats(in, v.data(), 3, reader, kExpected)) {
+            return false;
+        }
+        out = {v[0], v[1], v[2]};
+        return true;
+    }
+    static json Save(Vec3 value, const FieldWriter& /*writer*/) {
+        return json::array({value.x, value.y, value.z});
+    }
+};
+
+template <>
+struct FieldTraits<Color> {
+    static constexpr const char* kExpected = "[r, g, b, a] with each channel from 0 to 255";
+    static bool Load(Color& out, const json& in, FieldReader& reader);
+    static json Save(Color value, const FieldWriter& /*writer*/) {
+        return json::array({value.RedByte(), value.GreenByte(), value.BlueByte(), value.AlphaByte()});
+    }
+};
+
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static constexpr const char* kExpected = "one of the names of the value";
+    static bool Load(E& out, const json& in, FieldReader& reader) {
+        if (in.is_string()) {
+            for (const auto& [value, name] : EnumNames<E>::kNames) {
+                if (in.get<std::string>() == name) {
+                    out = value;
+                    return true;
+                }
+            }
+        }
+        std::string names;
+        for (const auto& [value, name] : EnumNames<E>::kNames) {
+            names += names.empty() ? "" : ", ";
+            names += std::string("\"") + name + "\"";
+        }
+        reader.Error("expected one of " + names);
+        return false;
+    }
+    static json Save(E value, const FieldWriter& /*writer*/) {
+        for (const auto& [candidate, name] : EnumNames<E>::kNames) {
+            if (candidate == value) {
+                return name;
+            }
+        }
+        return static_cast<int>(value);
+    }
+};
+
+template <AssetKind K>
+struct FieldTraits<AssetName<K>> {
+    static bool Load(AssetName<K>& out, const json& in, FieldReader& reader) {
+        if (in.is_null()) {
+            out.value.clear();
+            return true;
+        }
+        if (!in.is_string()) {
+            reader.Error(std::string("expected the file name of ") + AssetKindDescription(K));
+            return false;
+        }
+        const auto name = in.get<std::string>();
+        if (!name.empty() && !reader.AssetExists(K, name)) {
+            reader.Error(std::string("no ") + AssetKindDescription(K) + " named \"" + name + "\"");
+            return false;
+        }
+        out.value = name;
+        return true;
+    }
+    static json Save(const AssetName<K>& value, const FieldWriter& /*writer*/) {
+        return value.value.empty() ? json(nullptr) : json(value.value);
+    }
+};
+
+template <>
+struct FieldTraits<TemplateRef> {
+    static bool Load(TemplateRef& out, const json& in, FieldReader& reader) {
+        if (in.is_null()) {
+            out = {};
+            return true;
+        }
+        if (!in.is_string()) {
+            reader.Error("expected the name of a template");
+            return false;
+        }
+        const Template* found = reader.FindTemplate(in.get<std::string>());
+        if (found == nullptr) {
+            reader.Error("no template named \"" + in.get<std::string>() + "\"");
+            return false;
+        }
+        out = TemplateRef(found);
+        return true;
+    }
+    static json Save(const TemplateRef& value, const FieldWriter& writer) {
+        return value ? writer.DescribeObject(value->Root()) : json(nullptr);
+    }
+};
+
+template <class T>
+struct FieldTraits<Ref<T>> {
+    static bool Load(Ref<T>& out, const json& in, FieldReader& reader) {
+        if (in.is_null()) {
+            out = nullptr;
+            return true;
+        }
+        if (!in.is_string()) {
+            reader.Error("expected the path of an object in this file");
+            return false;
+        }
+        reader.DeferObject(in.get<std::string>(), [&out](GameObject* object, FieldReader& r) {
+            if constexpr (std::is_same_v<T, GameObject>) {
+                out = object;
+            } else {
+                T* component = object->GetComponent<T>();
+                if (component == nullptr) {
+                    r.Error("object \"" + object->Name() + "\" has no " + ComponentName());
+                    return;
+                }
+                out = component;
+            }
+        });
+        return true;
+    }
+    static json Save(const Ref<T>& value, const FieldWriter& writer) {
+        T* target = value.Get();
+        if (target == nullptr) {
+            return nullptr;
+        }
+        if constexpr (std::is_same_v<T, GameObject>) {
+            return writer.DescribeObject(target);
+        } else {
+            return writer.DescribeObject(&target->Object());
+        }
+    }
+    static void Remap(Ref<T>& value, const RemapTable& table) {
+        const auto found = table.find(value.RawTarget());
+        if (found != table.end() && value.IsSet()) {
+            value = static_cast<T*>(found->second);
+        }
+    }
+    static std::string ComponentName();
+};
+
+template <>
+struct FieldTraits<Binding> {
+    static bool Load(Binding& out, const json& in, FieldReader& reader);
+    static json Save(const Binding& value, const FieldWriter& writer);
+    static void Remap(Binding& value, const RemapTable& table) {
+        FieldTraits<Ref<GameObject>>::Remap(value.target, table);
+    }
+};
+
+template <class T>
+struct FieldTraits<std::vector<T>> {
+    static bool Load(std::vector<T>& out, const json& in, FieldReader& reader) {
+        if (!in.is_array()) {
+            reader.Error("expected a list");
+            return false;
+        }
+        out.clear();
+        out.resize(in.size());
+        bool ok = true;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            PointerScope scope(reader, std::to_string(i));
+            ok = FieldTraits<T>::Load(out[i], in[i], reader) && ok;
+        }
+        return ok;
+    }
+    static json Save(const std::vector<T>& value, const FieldWriter& writer) {
+        json list = json::array();
+        for (const T& element : value) {
+            list.push_back(FieldTraits<T>::Save(element, writer));
+        }
+        return list;
+    }
+    static void Remap(std::vector<T>& value, const RemapTable& table) {
+        if constexpr (requires(T& v) { FieldTraits<T>::Remap(v, table); }) {
+            for (T& element : value) {
+                FieldTraits<T>::Remap(element, table);
+            }
+        }
+    }
+};
+
+// std::vector<bool> has no addressable elements; lists of switches use this instead.
+using BoolList = std::vector<char>;
+
+template <>
+struct FieldTraits<char> {
+    static bool Load(char& out, const json& in, FieldReader& reader) {
+        bool value = false;
+        if (!FieldTraits<bool>::Load(value, in, reader)) {
+            return false;
+        }
+        out = value ? 1 : 0;
+        return true;
+    }
+    static json Save(char value, const FieldWriter& /*writer*/) { return value != 0; }
+};
+
+struct FieldInfo {
+    std::string name;
+    // Authored fields come from content; working fields are only shown.
+    bool authored = true;
+    std::function<bool(Component&, const json&, FieldReader&)> load;
+    std::function<json(const Component&, const FieldWriter&)> save;
+    std::function<void(Component&, const RemapTable&)> remap;
+};
+
+enum class ArgumentKind { None, Int, Float, Bool, Text };
+
+struct OperationInfo {
+    std::string name;
+    ArgumentKind argument = ArgumentKind::None;
+    std::function<void(Component&, const json&)> invoke;
+};
+
+struct TypeInfo {
+    std::string name;
+    KindId kind = kNoKind;
+    bool updatesLate = false;
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<std::unique_ptr<Component>(const Component&)> clone;
+    // Checks made once the whole file has been read and its references resolved.
+    std::function<void(const Component&, FieldReader&)> validate;
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+
+    const FieldInfo* FindField(std::string_view fieldName) const;
+    const OperationInfo* FindOperation(std::string_view operationName) const;
+    void Remap(Component& component, const RemapTable& table) const;
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(&info) {}
+
+    template <class F>
+    TypeBuilder& Field(const char* name, F T::*member) {
+        return Add(name, member, true);
+    }
+    // A working field: shown by `inspect`, not read from content.
+    template <class F>
+    TypeBuilder& State(const char* name, F T::*member) {
+        return Add(name, member, false);
+    }
+
+    TypeBuilder& Op(const char* name, void (T::*method)()) {
+        info_->operations.push_back(
+            {name, ArgumentKind::None, [method](Component& c, const json&) { (static_cast<T&>(c).*method)(); }});
+        return *this;
+    }
+    TypeBuilder& Op(const char* name, void (T::*method)(int)) {
+        info_->operations.push_back({name, ArgumentKind::Int, [method](Component& c, const json& arg) {
+                                         (static_cast<T&>(c).*method)(arg.is_number() ? arg.get<int>() : 0);
+                                     }});
+        return *this;
+    }
+    TypeBuilder& Op(const char* name, void (T::*method)(bool)) {
+        info_->operations.push_back({name, ArgumentKind::Bool, [method](Component& c, const json& arg) {
+                                         (static_cast<T&>(c).*method)(arg.is_boolean() && arg.get<bool>());
+                                     }});
+        return *this;
+    }
+    TypeBuilder& Op(const char* name, void (T::*method)(float)) {
+        info_->operations.push_back({name, ArgumentKind::Float, [method](Component& c, const json& arg) {
+                                         (static_cast<T&>(c).*method)(arg.is_number() ? arg.get<float>() : 0.0F);
+                                     }});
+        return *this;
+    }
+    TypeBuilder& Validate(std::function<void(const T&, FieldReader&)> check) {
+        info_->validate = [check = std::move(check)](const Component& c, FieldReader& reader) {
+            check(static_cast<const T&>(c), reader);
+        };
+        return *this;
+    }
+    TypeBuilder& UpdatesLate() {
+        info_->updatesLate = true;
+        return *this;
+    }
+
+private:
+    template <class F>
+    TypeBuilder& Add(const char* name, F T::*member, bool authored) {
+        FieldInfo field;
+        field.name = name;
+        field.authored = authored;
+        field.load = [member](Component& c, const json& in, FieldReader& reader) {
+            return FieldTraits<F>::Load(static_cast<T&>(c).*member, in, reader);
+        };
+        field.save = [member](const Component& c, const FieldWriter& writer) {
+            return FieldTraits<F>::Save(static_cast<const T&>(c).*member, writer);
+        };
+        if constexpr (requires(F& v, const RemapTable& t) { FieldTraits<F>::Remap(v, t); }) {
+            field.remap = [member](Component& c, const RemapTable& table) {
+                FieldTraits<F>::Remap(static_cast<T&>(c).*member, table);
+            };
+        }
+        info_->fields.push_back(std::move(field));
+        return *this;
+    }
+
+    TypeInfo* info_;
+};
+
+class TypeRegistry {
+public:
+    // Registers T under name; T::Reflect(TypeBuilder<T>&) declares its fields and operations.
+    // Kinds update in the order they are registered (those marked late after all others).
+    template <class T>
+    TypeRegistry& Register(const char* name) {
+        auto info = std::make_unique<TypeInfo>();
+        info->name = name;
+        info->kind = KindOf<T>();
+        info->create = [] { return std::make_unique<T>(); };
+        info->clone = [](const Component& source) { return std::make_unique<T>(static_cast<const T&>(source)); };
+        TypeBuilder<T> builder(*info);
+        T::Reflect(builder);
+        Add(std::move(info));
+        return *this;
+    }
+
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Find(KindId kind) const;
+    template <class T>
+    const TypeInfo* Find() const {
+        return Find(KindOf<T>());
+    }
+    const std::vector<KindId>& UpdateOrder() const { return updateOrder_; }
+    std::vector<const TypeInfo*> All() const;
+
+    // Creates a component of the named kind on an object (nullptr for an unknown name).
+    Component* Create(std::string_view name, GameObject& object) const;
+
+private:
+    void Add(std::unique_ptr<TypeInfo> info);
+
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::unordered_map<std::string, TypeInfo*> byName_;
+    std::unordered_map<KindId, TypeInfo*> byKind_;
+    std::vector<KindId> updateOrder_;
+    std::vector<KindId> lateKinds_;
+};
+
+// The registered name of T, for messages; "component" if T is an abstract base.
+std::string RegisteredNameOf(KindId kind);
+
+template <class T>
+std::string FieldTraits<Ref<T>>::ComponentName() {
+    if constexpr (std::is_abstract_v<T>) {
+        return "such component";
+    } else {
+        return RegisteredNameOf(KindOf<T>());
+    }
+}
+
+}  // namespace engine

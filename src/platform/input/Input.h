@@ -1,0 +1,60 @@
+// The touch model: the number of touches and the first touch's screen position and phase.
+// Positions are pixels of the 1080x1920 reference screen, origin at the top left. The backend (mouse,
+// finger events) and the automation driver feed it; the game only reads it.
+#pragma once
+
+#include <deque>
+
+#include "platform/core/Math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+const char* TouchPhaseName(TouchPhase phase);
+bool ParseTouchPhase(const char* name, TouchPhase& phase);
+
+struct Touch {
+    Vec2 position;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    static constexpr float kReferenceWidth = 1080;
+    static constexpr float kReferenceHeight = 1920;
+
+    int TouchCount() const { return hasTouch_ ? 1 : 0; }
+    // Only valid while TouchCount() > 0.
+    const Touch& GetTouch(int index) const;
+
+    // Events from a pointing device; each press, release or cancel becomes its own frame.
+    void Press(Vec2 position);
+    void Move(Vec2 position);
+    void Release(Vec2 position);
+    void Cancel();
+    bool FingerDown() const { return fingerDown_; }
+
+    // Sets this frame's touch directly (the driver's touch command).
+    void SetTouch(TouchPhase phase, Vec2 position);
+
+    // Called at the start of every frame: turns the queued events into this frame's touch.
+    void BeginFrame();
+
+private:
+    enum class EventKind { Press, Move, Release, Cancel };
+    struct Event {
+        EventKind kind;
+        Vec2 position;
+    };
+
+    std::deque<Event> events_;
+    bool hasDirect_ = false;
+    Touch direct_;
+    bool fingerDown_ = false;
+    Vec2 pointer_;
+    bool hasTouch_ = false;
+    Touch touch_;
+};
+
+}  // namespace engine

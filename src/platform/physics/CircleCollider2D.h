@@ -1,0 +1,16 @@
+// A circle collider; the physics shape scales its radius by the larger of the object's x and y scale.
+#pragma once
+
+#include "platform/physics/Collider2D.h"
+
+namespace engine {
+
+class CircleCollider2D : public Collider2D {
+public:
+    static void Reflect(TypeBuilder<CircleCollider2D>& type);
+    bool OverlapPoint(Vec2 worldPoint) const override;
+
+    float radius = 0.5F;
+};
+
+}  // namespace engine

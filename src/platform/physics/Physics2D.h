@@ -1,0 +1,64 @@
+// 2D trigger physics on Box2D. Every active, enabled collider has a body that follows its object
+// before each fixed step of 0.02 s game time. Contacts are collected during the step and delivered
+// after it: enters, then one stay per touching pair, then exits (also those of colliders disabled or
+// destroyed since the last delivery). Handlers may spawn and destroy freely.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/scene/Ref.h"
+
+class b2World;
+
+namespace engine {
+
+class Collider2D;
+class Engine;
+
+class Physics2D {
+public:
+    explicit Physics2D(Engine& engine);
+    Physics2D(const Physics2D&) = delete;
+    Physics2D& operator=(const Physics2D&) = delete;
+    Physics2D(Physics2D&&) = delete;
+    Physics2D& operator=(Physics2D&&) = delete;
+    ~Physics2D();
+
+    // The frame's physics step: as many fixed steps as the scaled frame time allows.
+    void Run();
+    int StepsRun() const { return steps_; }
+
+    // The collider at a world point (lowest z first, then the earliest created); layer 2 is skipped.
+    Collider2D* OverlapPoint(Vec2 worldPoint) const;
+
+    // Collider side.
+    void AddCollider(Collider2D& collider);
+    void RemoveCollider(Collider2D& collider);
+    // Whether a queued contact still names this object (its memory is kept until delivered).
+    bool References(const GameObject& object) const;
+
+private:
+    class Listener;
+    struct PendingContact {
+        bool enter;
+        Collider2D* a;
+        Collider2D* b;
+    };
+
+    void SyncBodies();
+    void Step();
+    void Deliver();
+    void DeliverPair(Collider2D& a, Collider2D& b, int kind);
+
+    Engine& engine_;
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<Listener> listener_;
+    std::vector<Collider2D*> colliders_;
+    std::vector<PendingContact> pending_;
+    double accumulator_ = 0;
+    int steps_ = 0;
+};
+
+}  // namespace engine

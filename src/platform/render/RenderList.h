@@ -1,0 +1,79 @@
+// What one frame draws, already in reference-screen pixels (1080x1920, origin top left, y down) and
+// in drawing order: the backends only rasterise it. Built from the scene's sprites, lines, particles and
+// canvases, then the services' overlays (advertisements, the purchase dialog) on top.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace engine {
+
+enum class TextAlignment {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+struct DrawQuad {
+    // Corners in screen pixels: bottom-left, bottom-right, top-right, top-left of the picture.
+    std::array<Vec2, 4> corners;
+    std::string picture;  // empty: a plain coloured quad
+    Color colour;
+    // The visible part of the picture, in 0..1 of its width and height (fill amounts, flips).
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    bool ellipse = false;  // a filled ellipse inside the quad (particles, range circles without a picture)
+};
+
+struct DrawLine {
+    Vec2 from;
+    Vec2 to;
+    float width = 1;  // pixels
+    Color colour;
+};
+
+struct DrawText {
+    std::string text;
+    std::string font;
+    float pixelSize = 16;  // glyph height in screen pixels
+    Color colour;
+    Vec2 centre;  // of the box
+    Vec2 size;    // box width and height in pixels; text wraps at the width
+    float rotation = 0;
+    TextAlignment alignment = TextAlignment::MiddleCenter;
+    bool rich = false;  // <b>, <color=#rrggbb> and </color> markup
+};
+
+struct DrawItem {
+    enum class Kind { Quad, Line, Text } kind = Kind::Quad;
+    DrawQuad quad;
+    DrawLine line;
+    DrawText text;
+};
+
+class RenderList {
+public:
+    Color clearColour = Color::FromBytes(24, 32, 40);
+
+    void AddQuad(DrawQuad quad);
+    void AddLine(DrawLine line);
+    void AddText(DrawText text);
+    // An axis-aligned rectangle in screen pixels (x, y = top left).
+    void AddRect(const Rect& screenRect, Color colour, std::string picture = {});
+
+    const std::vector<DrawItem>& Items() const { return items_; }
+    void Clear() { items_.clear(); }
+
+private:
+    std::vector<DrawItem> items_;
+};
+
+}  // namespace engine

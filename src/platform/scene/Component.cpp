@@ -1,0 +1,66 @@
+#include "platform/scene/Component.h"
+
+#include <atomic>
+
+#include "platform/engine/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Sequence.h"
+
+namespace engine {
+
+namespace detail {
+KindId NextKindId() {
+    static std::atomic<KindId> next{1};
+    return next++;
+}
+}  // namespace detail
+
+Scene& Component::GetScene() const { return object_->GetScene(); }
+Engine& Component::GetEngine() const { return object_->GetScene().GetEngine(); }
+const Time& Component::GetTime() const { return GetEngine().GetTime(); }
+const Input& Component::GetInput() const { return GetEngine().GetInput(); }
+
+bool Component::IsActiveAndEnabled() const { return enabled_ && object_ != nullptr && object_->ActiveInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) {
+        return;
+    }
+    const bool wasActive = IsActiveAndEnabled() && enableCalled_;
+    enabled_ = enabled;
+    if (object_ == nullptr || object_->IsTemplate() || !awoken_) {
+        return;
+    }
+    if (wasActive && !enabled) {
+        enableCalled_ = false;
+        OnDisable();
+    } else if (!wasActive && IsActiveAndEnabled()) {
+        enableCalled_ = true;
+        OnEnable();
+    }
+}
+
+void Component::StartSequence(Sequence sequence) {
+    auto handle = sequence.Release();
+    if (!handle) {
+        return;
+    }
+    if (handle.done() || object_ == nullptr || object_->IsTemplate()) {
+        handle.destroy();
+        return;
+    }
+    auto& promise = handle.promise();
+    promise.waiting = false;
+    hasSequences_ = true;
+    GetScene().AddSequence(*this, handle, GetTime().GameTime() + promise.pendingWait);
+}
+
+void Component::StopAllSequences() {
+    if (hasSequences_) {
+        GetScene().RemoveSequencesOf(*this);
+        hasSequences_ = false;
+    }
+}
+
+}  // namespace engine

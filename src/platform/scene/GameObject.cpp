@@ -1,0 +1,182 @@
+#include "platform/scene/GameObject.h"
+
+#include <algorithm>
+
+#include "platform/scene/Scene.h"
+
+namespace engine {
+
+GameObject::GameObject(Scene& scene, ObjectId id, std::uint32_t slot, std::string name, bool isTemplate)
+    : scene_(&scene), id_(id), slot_(slot), name_(std::move(name)), template_(isTemplate) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetName(std::string name) {
+    if (name == name_) {
+        return;
+    }
+    std::string old = std::move(name_);
+    name_ = std::move(name);
+    scene_->OnObjectRenamed(*this, old);
+}
+
+void GameObject::SetTag(std::string tag) {
+    if (tag == tag_) {
+        return;
+    }
+    std::string old = std::move(tag_);
+    tag_ = std::move(tag);
+    scene_->OnObjectRetagged(*this, old);
+}
+
+std::string GameObject::Path() const {
+    if (parent_ == nullptr) {
+        return name_;
+    }
+    return parent_->Path() + "/" + name_;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) {
+        return;
+    }
+    activeSelf_ = active;
+    const bool parentActive = parent_ == nullptr || parent_->activeInHierarchy_;
+    RefreshActiveInHierarchy(parentActive);
+}
+
+void GameObject::RefreshActiveInHierarchy(bool parentActive) {
+    const bool now = parentActive && activeSelf_;
+    if (now == activeInHierarchy_) {
+        return;
+    }
+    activeInHierarchy_ = now;
+    if (now) {
+        activatedOnFrame_ = scene_->FrameNumber();
+    }
+    scene_->OnActiveChanged(*this, now);
+    for (GameObject* child : children_) {
+        child->RefreshActiveInHierarchy(now);
+    }
+}
+
+Vec3 GameObject::Position() const {
+    if (parent_ == nullptr) {
+        return localPosition_;
+    }
+    const Vec3 parentPosition = parent_->Position();
+    const Vec3 parentScale = parent_->LossyScale();
+    const Vec2 scaled{localPosition_.x * parentScale.x, localPosition_.y * parentScale.y};
+    const Vec2 rotated = math::Rotate(scaled, parent_->Rotation());
+    return {parentPosition.x + rotated.x, parentPosition.y + rotated.y,
+            parentPosition.z + localPosition_.z * parentScale.z};
+}
+
+void GameObject::SetPosition(Vec3 position) {
+    if (parent_ == nullptr) {
+        localPosition_ = position;
+        return;
+    }
+    const Vec3 parentPosition = parent_->Position();
+    const Vec3 parentScale = parent_->LossyScale();
+    const Vec2 unrotated = math::Rotate({position.x - parentPosition.x, position.y - parentPosition.y},
+                                        -parent_->Rotation());
+    const auto divide = [](float value, float by) { return by == 0.0F ? 0.0F : value / by; };
+    localPosition_ = {divide(unrotated.x, parentScale.x), divide(unrotated.y, parentScale.y),
+                      divide(position.z - parentPosition.z, parentScale.z)};
+}
+
+float GameObject::Rotation() const {
+    return parent_ == nullptr ? localRotation_ : parent_->Rotation() + localRotation_;
+}
+
+void GameObject::SetRotation(float degrees) {
+    localRotation_ = parent_ == nullptr ? degrees : degrees - parent_->Rotation();
+}
+
+Vec3 GameObject::LossyScale() const {
+    if (parent_ == nullptr) {
+        return localScale_;
+    }
+    const Vec3 parentScale = parent_->LossyScale();
+    return {parentScale.x * localScale_.x, parentScale.y * localScale_.y, parentScale.z * localScale_.z};
+}
+
+Vec2 GameObject::TransformPoint(Vec2 local) const {
+    const Vec3 scale = LossyScale();
+    const Vec2 rotated = math::Rotate({local.x * scale.x, local.y * scale.y}, Rotation());
+    const Vec3 position = Position();
+    return {position.x + rotated.x, position.y + rotated.y};
+}
+
+Vec2 GameObject::InverseTransformPoint(Vec2 world) const {
+    const Vec3 position = Position();
+    const Vec2 unrotated = math::Rotate({world.x - position.x, world.y - position.y}, -Rotation());
+    const Vec3 scale = LossyScale();
+    const auto divide = [](float value, float by) { return by == 0.0F ? 0.0F : value / by; };
+    return {divide(unrotated.x, scale.x), divide(unrotated.y, scale.y)};
+}
+
+void GameObject::SetParent(GameObject* parent, bool keepWorld) {
+    if (parent == parent_ || parent == this || (parent != nullptr && parent->IsDescendantOf(*this))) {
+        return;
+    }
+    const Vec3 worldPosition = Position();
+    const float worldRotation = Rotation();
+    const Vec3 worldScale = LossyScale();
+
+    auto& oldSiblings = parent_ == nullptr ? scene_->roots_ : parent_->children_;
+    oldSiblings.erase(std::remove(oldSiblings.begin(), oldSiblings.end(), this), oldSiblings.end());
+    parent_ = parent;
+    (parent_ == nullptr ? scene_->roots_ : parent_->children_).push_back(this);
+
+    if (keepWorld) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+        const Vec3 parentScale = parent_ == nullptr ? Vec3{1, 1, 1} : parent_->LossyScale();
+        const auto divide = [](float value, float by) { return by == 0.0F ? 0.0F : value / by; };
+        localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                       divide(worldScale.z, parentScale.z)};
+    }
+    RefreshActiveInHierarchy(parent_ == nullptr || parent_->activeInHierarchy_);
+}
+
+GameObject* GameObject::FindChild(std::string_view path) const {
+    const GameObject* current = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (const GameObject* child : current->children_) {
+            if (child->name_ == name) {
+                next = child;
+                break;
+            }
+        }
+        if (next == nullptr) {
+            return nullptr;
+        }
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<GameObject*>(current);  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+}
+
+bool GameObject::IsDescendantOf(const GameObject& ancestor) const {
+    for (const GameObject* p = parent_; p != nullptr; p = p->parent_) {
+        if (p == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, KindId kind) {
+    Component& attached = *component;
+    attached.object_ = this;
+    attached.kind_ = kind;
+    components_.push_back(std::move(component));
+    scene_->RegisterComponent(attached);
+}
+
+}  // namespace engine

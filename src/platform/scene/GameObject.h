@@ -1,0 +1,133 @@
+// A scene object: name, tag, active flag, transform (local position, z rotation in degrees, scale,
+// parent, ordered children) and components. World placement is derived from the parents.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace engine {
+
+class Scene;
+
+class GameObject {
+public:
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    GameObject(GameObject&&) = delete;
+    GameObject& operator=(GameObject&&) = delete;
+    ~GameObject();
+
+    ObjectId Id() const { return id_; }
+    Scene& GetScene() const { return *scene_; }
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name);
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag);
+    // Names from the root joined by '/'.
+    std::string Path() const;
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+    // Destruction has been asked for and takes effect at the end of the frame.
+    bool IsDestroying() const { return destroying_; }
+    // False once the destruction has taken effect (an exit contact may still name such an object).
+    bool Exists() const { return !removed_; }
+    bool IsTemplate() const { return template_; }
+
+    // Transform, local to the parent.
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 position) { localPosition_ = position; }
+    float LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec3 scale) { localScale_ = scale; }
+
+    // Transform in the world.
+    Vec3 Position() const;
+    void SetPosition(Vec3 position);
+    float Rotation() const;
+    void SetRotation(float degrees);
+    Vec3 LossyScale() const;
+    Vec2 TransformPoint(Vec2 local) const;
+    Vec2 InverseTransformPoint(Vec2 world) const;
+
+    GameObject* Parent() const { return parent_; }
+    // Keeps the world placement when keepWorld is true.
+    void SetParent(GameObject* parent, bool keepWorld = true);
+    const std::vector<GameObject*>& Children() const { return children_; }
+    std::size_t ChildCount() const { return children_.size(); }
+    GameObject* Child(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    GameObject* FindChild(std::string_view path) const;
+    bool IsDescendantOf(const GameObject& ancestor) const;
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& component : components_) {
+            if (auto* typed = dynamic_cast<T*>(component.get())) {
+                return typed;
+            }
+        }
+        return nullptr;
+    }
+    // This object first, then its descendants depth first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) {
+            return nullptr;
+        }
+        if (T* own = GetComponent<T>()) {
+            return own;
+        }
+        for (const GameObject* child : children_) {
+            if (T* found = child->GetComponentInChildren<T>(includeInactive)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    T& AddComponent() {
+        auto component = std::make_unique<T>();
+        T& ref = *component;
+        Attach(std::move(component), KindOf<T>());
+        return ref;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    void Attach(std::unique_ptr<Component> component, KindId kind);
+
+private:
+    friend class Scene;
+    GameObject(Scene& scene, ObjectId id, std::uint32_t slot, std::string name, bool isTemplate);
+    void RefreshActiveInHierarchy(bool parentActive);
+
+    Scene* scene_;
+    ObjectId id_;
+    std::uint32_t slot_;
+    std::string name_;
+    std::string tag_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroying_ = false;
+    bool template_ = false;
+    bool keepOnLoad_ = false;
+    bool removed_ = false;
+    std::uint64_t activatedOnFrame_ = 0;
+    Vec3 localPosition_;
+    float localRotation_ = 0;
+    Vec3 localScale_{1, 1, 1};
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+
+    friend class ObjectHandle;
+};
+
+}  // namespace engine

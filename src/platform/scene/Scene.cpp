@@ -1,0 +1,568 @@
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/content/Template.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/time/Sequence.h"
+#include "platform/time/Time.h"
+
+namespace engine {
+
+namespace {
+// Waits compare game time with a little slack so that frame times summing to the wait count as the wait.
+constexpr double kWaitSlack = 1e-6;
+}  // namespace
+
+Scene::Scene(Engine& engine) : engine_(&engine) {}
+
+Scene::~Scene() { Clear(); }
+
+GameObject& Scene::NewObject(std::string name, GameObject* parent, bool isTemplate) {
+    std::uint32_t slot = 0;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    const ObjectId id = nextId_++;
+    slots_[slot].object.reset(new GameObject(*this, id, slot, std::move(name), isTemplate));
+    slots_[slot].id = id;
+    GameObject& object = *slots_[slot].object;
+    object.parent_ = parent;
+    if (parent != nullptr) {
+        parent->children_.push_back(&object);
+        object.activeInHierarchy_ = parent->activeInHierarchy_;
+    } else if (!isTemplate) {
+        roots_.push_back(&object);
+    }
+    if (!isTemplate) {
+        byName_[object.name_].push_back(&object);
+    }
+    return object;
+}
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+    return NewObject(std::move(name), parent, parent != nullptr && parent->IsTemplate());
+}
+
+GameObject& Scene::CreateTemplateObject(std::string name, GameObject* parent) {
+    return NewObject(std::move(name), parent, true);
+}
+
+GameObject* Scene::Resolve(std::uint32_t slot, ObjectId id) const {
+    if (slot >= slots_.size() || slots_[slot].id != id) {
+        return nullptr;
+    }
+    return slots_[slot].object.get();
+}
+
+GameObject* Scene::FindById(ObjectId id) const {
+    for (const Slot& slot : slots_) {
+        if (slot.id == id && slot.object) {
+            return slot.object.get();
+        }
+    }
+    return nullptr;
+}
+
+const std::vector<Component*>& Scene::MembersOf(KindId kind) const {
+    static const std::vector<Component*> kNone;
+    return kind < kinds_.size() ? kinds_[kind] : kNone;
+}
+
+std::vector<Component*> Scene::FindAllOfKind(KindId kind) const {
+    std::vector<Component*> found;
+    for (Component* member : MembersOf(kind)) {
+        if (member != nullptr && member->Object().ActiveInHierarchy()) {
+            found.push_back(member);
+        }
+    }
+    return found;
+}
+
+void Scene::RegisterComponent(Component& component) {
+    if (component.object_->IsTemplate()) {
+        return;
+    }
+    component.creationOrder_ = nextCreationOrder_++;
+    if (component.kind_ >= kinds_.size()) {
+        kinds_.resize(component.kind_ + 1);
+    }
+    kinds_[component.kind_].push_back(&component);
+    if (constructionDepth_ > 0) {
+        constructed_.push_back(&component);
+    } else {
+        WakeComponent(component);
+    }
+}
+
+void Scene::WakeComponent(Component& component) {
+    GameObject& object = *component.object_;
+    if (!object.ActiveInHierarchy() || component.awoken_) {
+        return;
+    }
+    component.awoken_ = true;
+    const ObjectHandle handle(&object);
+    component.Awake();
+    if (handle.Resolve() == nullptr) {
+        return;
+    }
+    if (component.IsActiveAndEnabled() && !component.enableCalled_) {
+        component.enableCalled_ = true;
+        component.OnEnable();
+    }
+    pendingStarts_.push_back(&component);
+}
+
+void Scene::BeginConstruction() { ++constructionDepth_; }
+
+void Scene::EndConstruction() {
+    if (--constructionDepth_ > 0) {
+        return;
+    }
+    std::vector<Component*> built = std::move(constructed_);
+    constructed_.clear();
+    // Each component is still attached: nothing is deleted before the end of the frame.
+    for (Component* component : built) {
+        if (!component->object_->removed_) {
+            WakeComponent(*component);
+        }
+    }
+}
+
+void Scene::OnObjectRenamed(GameObject& object, const std::string& oldName) {
+    if (object.IsTemplate()) {
+        return;
+    }
+    auto& list = byName_[oldName];
+    list.erase(std::remove(list.begin(), list.end(), &object), list.end());
+    // Keep creation order: insert by id, which grows with creation.
+    auto& target = byName_[object.Name()];
+    target.insert(std::upper_bound(target.begin(), target.end(), &object,
+                                   [](const GameObject* a, const GameObject* b) { return a->Id() < b->Id(); }),
+                  &object);
+}
+
+void Scene::OnObjectRetagged(GameObject& object, const std::string& oldTag) {
+    if (object.IsTemplate()) {
+        return;
+    }
+    if (!oldTag.empty()) {
+        auto& list = byTag_[oldTag];
+        list.erase(std::remove(list.begin(), list.end(), &object), list.end());
+    }
+    if (!object.Tag().empty()) {
+        auto& target = byTag_[object.Tag()];
+        target.insert(std::upper_bound(target.begin(), target.end(), &object,
+                                       [](const GameObject* a, const GameObject* b) { return a->Id() < b->Id(); }),
+                      &object);
+    }
+}
+
+void Scene::OnActiveChanged(GameObject& object, bool nowActive) {
+    if (object.IsTemplate()) {
+        return;
+    }
+    if (nowActive && inUpdatePhase_) {
+        object.activatedOnFrame_ = frameNumber_;
+    }
+    for (const auto& component : object.components_) {
+        if (nowActive) {
+            if (!component->awoken_) {
+                if (constructionDepth_ == 0) {
+                    WakeComponent(*component);
+                }
+            } else if (component->enabled_ && !component->enableCalled_) {
+                component->enableCalled_ = true;
+                component->OnEnable();
+            }
+        } else {
+            if (component->enableCalled_) {
+                component->enableCalled_ = false;
+                component->OnDisable();
+            }
+            component->StopAllSequences();
+        }
+    }
+}
+
+GameObject* Scene::FindObjectByName(std::string_view name) const {
+    const auto found = byName_.find(std::string(name));
+    if (found == byName_.end()) {
+        return nullptr;
+    }
+    for (GameObject* object : found->second) {
+        if (object->ActiveInHierarchy() && !object->removed_) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    const auto found = byTag_.find(std::string(tag));
+    if (found == byTag_.end()) {
+        return nullptr;
+    }
+    for (GameObject* object : found->second) {
+        if (object->ActiveInHierarchy() && !object->removed_) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindAllByName(std::string_view name) const {
+    std::vector<GameObject*> result;
+    const auto found = byName_.find(std::string(name));
+    if (found != byName_.end()) {
+        for (GameObject* object : found->second) {
+            if (!object->removed_) {
+                result.push_back(object);
+            }
+        }
+    }
+    return result;
+}
+
+std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> result;
+    const auto found = byTag_.find(std::string(tag));
+    if (found != byTag_.end()) {
+        for (GameObject* object : found->second) {
+            if (!object->removed_) {
+                result.push_back(object);
+            }
+        }
+    }
+    return result;
+}
+
+GameObject* Scene::FindByPath(std::string_view path) const {
+    const auto slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (GameObject* root : roots_) {
+        if (root->Name() == first) {
+            if (GameObject* found = root->FindChild(rest)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::AllObjects() const {
+    std::vector<GameObject*> result;
+    std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        GameObject* object = stack.back();
+        stack.pop_back();
+        result.push_back(object);
+        stack.insert(stack.end(), object->children_.rbegin(), object->children_.rend());
+    }
+    return result;
+}
+
+GameObject& Scene::Instantiate(const Template& source, Vec3 position, float rotation, GameObject* parent) {
+    return Instantiate(*source.Root(), position, rotation, parent);
+}
+
+GameObject& Scene::CloneTree(const GameObject& source, GameObject* parent,
+                             std::unordered_map<const GameObject*, GameObject*>& copies) {
+    GameObject& copy = NewObject(source.name_, parent, false);
+    copies[&source] = &copy;
+    copy.activeSelf_ = source.activeSelf_;
+    copy.activeInHierarchy_ = source.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+    copy.localPosition_ = source.localPosition_;
+    copy.localRotation_ = source.localRotation_;
+    copy.localScale_ = source.localScale_;
+    if (!source.tag_.empty()) {
+        copy.SetTag(source.tag_);
+    }
+    for (const auto& component : source.components_) {
+        const TypeInfo* type = engine_->Types().Find(component->kind_);
+        if (type == nullptr) {
+            continue;
+        }
+        copy.Attach(type->clone(*component), component->kind_);
+    }
+    for (const GameObject* child : source.children_) {
+        CloneTree(*child, &copy, copies);
+    }
+    return copy;
+}
+
+GameObject& Scene::Instantiate(const GameObject& source, Vec3 position, float rotation, GameObject* parent) {
+    BeginConstruction();
+    std::unordered_map<const GameObject*, GameObject*> copies;
+    GameObject& root = CloneTree(source, nullptr, copies);
+    // The pair lists of components line up object by object, component by component.
+    RemapTable table;
+    for (const auto& [from, to] : copies) {
+        table[from] = to;
+        for (std::size_t i = 0; i < from->components_.size() && i < to->components_.size(); ++i) {
+            table[from->components_[i].get()] = to->components_[i].get();
+        }
+    }
+    for (const auto& [from, to] : copies) {
+        for (const auto& component : to->components_) {
+            if (const TypeInfo* type = engine_->Types().Find(component->kind_)) {
+                type->Remap(*component, table);
+            }
+        }
+    }
+    if (parent != nullptr) {
+        root.SetParent(parent, false);
+    }
+    root.SetPosition(position);
+    root.SetRotation(rotation);
+    EndConstruction();
+    return root;
+}
+
+void Scene::Destroy(GameObject* object, float delaySeconds) {
+    if (object == nullptr || object->removed_ || object->IsTemplate()) {
+        return;
+    }
+    if (delaySeconds > 0) {
+        delayedDestroy_.push_back({ObjectHandle(object), engine_->GetTime().GameTime() + delaySeconds});
+        return;
+    }
+    if (object->destroying_) {
+        return;
+    }
+    object->destroying_ = true;
+    pendingDestroy_.emplace_back(object);
+}
+
+void Scene::KeepOnLoad(GameObject& object) {
+    GameObject* root = &object;
+    while (root->parent_ != nullptr) {
+        root = root->parent_;
+    }
+    root->keepOnLoad_ = true;
+}
+
+void Scene::DestroyNow(GameObject& object) {
+    if (object.removed_) {
+        return;
+    }
+    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* current = stack.back();
+        stack.pop_back();
+        subtree.push_back(current);
+        stack.insert(stack.end(), current->children_.rbegin(), current->children_.rend());
+    }
+    for (GameObject* current : subtree) {
+        current->removed_ = true;
+        for (const auto& component : current->components_) {
+            if (component->enableCalled_) {
+                component->enableCalled_ = false;
+                component->OnDisable();
+            }
+        }
+    }
+    for (GameObject* current : subtree) {
+        current->activeInHierarchy_ = false;
+    }
+    for (GameObject* current : subtree) {
+        for (const auto& component : current->components_) {
+            if (component->awoken_) {
+                component->OnDestroy();
+            }
+            component->StopAllSequences();
+        }
+    }
+    auto& siblings = object.parent_ == nullptr ? roots_ : object.parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+    if (object.parent_ == nullptr && object.IsTemplate()) {
+        object.parent_ = nullptr;
+    }
+    for (GameObject* current : subtree) {
+        Slot& slot = slots_[current->slot_];
+        slot.id = 0;
+        graveyard_.push_back(std::move(slot.object));
+        freeSlots_.push_back(current->slot_);
+    }
+    registriesDirty_ = true;
+}
+
+void Scene::CompactRegistries() {
+    if (!registriesDirty_) {
+        return;
+    }
+    registriesDirty_ = false;
+    const auto removedComponent = [](const Component* c) { return c == nullptr || c->object_->removed_; };
+    for (auto& members : kinds_) {
+        members.erase(std::remove_if(members.begin(), members.end(), removedComponent), members.end());
+    }
+    const auto removedObject = [](const GameObject* o) { return o->removed_; };
+    for (auto it = byName_.begin(); it != byName_.end();) {
+        auto& list = it->second;
+        list.erase(std::remove_if(list.begin(), list.end(), removedObject), list.end());
+        it = list.empty() ? byName_.erase(it) : std::next(it);
+    }
+    for (auto it = byTag_.begin(); it != byTag_.end();) {
+        auto& list = it->second;
+        list.erase(std::remove_if(list.begin(), list.end(), removedObject), list.end());
+        it = list.empty() ? byTag_.erase(it) : std::next(it);
+    }
+    pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), removedComponent),
+                         pendingStarts_.end());
+    constructed_.erase(std::remove_if(constructed_.begin(), constructed_.end(), removedComponent),
+                       constructed_.end());
+    graveyard_.clear();
+}
+
+void Scene::FlushDestroyed(double gameTime) {
+    for (auto it = delayedDestroy_.begin(); it != delayedDestroy_.end();) {
+        GameObject* object = it->handle.Resolve();
+        if (object == nullptr) {
+            it = delayedDestroy_.erase(it);
+        } else if (gameTime + kWaitSlack >= it->due) {
+            Destroy(object);
+            it = delayedDestroy_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // OnDestroy handlers may ask for more destruction; those go in this same flush.
+    while (!pendingDestroy_.empty()) {
+        std::vector<ObjectHandle> batch = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (const ObjectHandle& handle : batch) {
+            if (GameObject* object = handle.Resolve()) {
+                DestroyNow(*object);
+            }
+        }
+    }
+    CompactRegistries();
+}
+
+void Scene::ClearForLoad() {
+    const std::vector<GameObject*> roots = roots_;
+    for (GameObject* root : roots) {
+        if (!root->keepOnLoad_) {
+            DestroyNow(*root);
+        }
+    }
+    pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
+                                         [](const ObjectHandle& h) { return h.Resolve() == nullptr; }),
+                          pendingDestroy_.end());
+    CompactRegistries();
+}
+
+void Scene::Clear() {
+    const std::vector<GameObject*> roots = roots_;
+    for (GameObject* root : roots) {
+        DestroyNow(*root);
+    }
+    for (Slot& slot : slots_) {
+        if (slot.object && slot.object->IsTemplate() && slot.object->parent_ == nullptr) {
+            DestroyNow(*slot.object);
+        }
+    }
+    pendingDestroy_.clear();
+    delayedDestroy_.clear();
+    CompactRegistries();
+}
+
+void Scene::RunStarts() {
+    std::vector<Component*> starting = std::move(pendingStarts_);
+    pendingStarts_.clear();
+    for (Component* component : starting) {
+        if (component->object_->removed_ || component->started_) {
+            continue;
+        }
+        if (!component->IsActiveAndEnabled()) {
+            pendingStarts_.push_back(component);
+            continue;
+        }
+        component->started_ = true;
+        component->Start();
+    }
+}
+
+void Scene::RunUpdates(const std::vector<KindId>& order) {
+    inUpdatePhase_ = true;
+    for (const KindId kind : order) {
+        if (kind >= kinds_.size()) {
+            continue;
+        }
+        // Spawned components join the list but have not started, so they wait for the next frame.
+        for (std::size_t i = 0; i < kinds_[kind].size(); ++i) {
+            Component* component = kinds_[kind][i];
+            if (component->started_ && component->IsActiveAndEnabled() && !component->object_->removed_ &&
+                component->object_->activatedOnFrame_ != frameNumber_) {
+                component->Update();
+            }
+        }
+    }
+    inUpdatePhase_ = false;
+}
+
+void Scene::AddSequence(Component& owner, std::coroutine_handle<> handle, double resumeAt) {
+    sequences_.push_back({&owner, handle, resumeAt});
+}
+
+void Scene::RemoveSequencesOf(const Component& owner) {
+    for (SequenceEntry& entry : sequences_) {
+        if (entry.owner == &owner && !entry.finished) {
+            entry.finished = true;
+            if (entry.handle == running_) {
+                entry.destroyAfterResume = true;
+            } else {
+                entry.handle.destroy();
+            }
+        }
+    }
+    if (!resumingSequences_) {
+        sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
+                                        [](const SequenceEntry& e) { return e.finished; }),
+                         sequences_.end());
+    }
+}
+
+void Scene::ResumeSequences(double gameTime) {
+    resumingSequences_ = true;
+    const std::size_t count = sequences_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (sequences_[i].finished || gameTime + kWaitSlack < sequences_[i].resumeAt) {
+            continue;
+        }
+        auto handle = std::coroutine_handle<Sequence::promise_type>::from_address(sequences_[i].handle.address());
+        handle.promise().waiting = false;
+        running_ = handle;
+        handle.resume();
+        running_ = nullptr;
+        // Resuming may have started other sequences: the vector may have moved.
+        SequenceEntry& entry = sequences_[i];
+        if (entry.finished) {
+            if (entry.destroyAfterResume) {
+                entry.destroyAfterResume = false;
+                handle.destroy();
+            }
+            continue;
+        }
+        if (handle.done()) {
+            entry.finished = true;
+            handle.destroy();
+        } else {
+            entry.resumeAt = gameTime + handle.promise().pendingWait;
+        }
+    }
+    resumingSequences_ = false;
+    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
+                                    [](const SequenceEntry& e) { return e.finished; }),
+                     sequences_.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,166 @@
+// The objects of the loaded scene, their registries (by kind, name and tag) and their lifecycle:
+// creation, spawning from templates, deferred destruction, start, update and timed sequences.
+#pragma once
+
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/scene/GameObject.h"
+
+namespace engine {
+
+class Engine;
+class Template;
+class TypeRegistry;
+
+class Scene {
+public:
+    explicit Scene(Engine& engine);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    Scene(Scene&&) = delete;
+    Scene& operator=(Scene&&) = delete;
+    ~Scene();
+
+    Engine& GetEngine() const { return *engine_; }
+
+    // An empty object at the world origin (or at the parent's origin).
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // Template storage: objects that take no part in the scene until copied.
+    GameObject& CreateTemplateObject(std::string name, GameObject* parent = nullptr);
+    // Copies a template's tree at a world position and z rotation. References inside the template
+    // to its own objects point into the copy. The copy keeps the template's name.
+    GameObject& Instantiate(const Template& source, Vec3 position, float rotation, GameObject* parent = nullptr);
+    GameObject& Instantiate(const GameObject& source, Vec3 position, float rotation, GameObject* parent = nullptr);
+
+    // Destruction takes effect at the end of the frame (or after delaySeconds of game time).
+    // Asking twice is harmless.
+    void Destroy(GameObject* object, float delaySeconds = 0);
+    void KeepOnLoad(GameObject& object);
+
+    GameObject* Resolve(std::uint32_t slot, ObjectId id) const;
+    GameObject* FindById(ObjectId id) const;
+
+    // Active objects only, first in creation order.
+    GameObject* FindObjectByName(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    // Active or not, in creation order.
+    std::vector<GameObject*> FindAllByName(std::string_view name) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    GameObject* FindByPath(std::string_view path) const;
+    const std::vector<GameObject*>& Roots() const { return roots_; }
+    // Every live scene object, depth first from the roots in order.
+    std::vector<GameObject*> AllObjects() const;
+
+    // Components of active objects, in creation order.
+    template <class T>
+    T* FindFirst() const {
+        for (Component* member : MembersOf(KindOf<T>())) {
+            if (member != nullptr && member->Object().ActiveInHierarchy()) {
+                return static_cast<T*>(member);
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindAll() const {
+        std::vector<T*> found;
+        for (Component* member : MembersOf(KindOf<T>())) {
+            if (member != nullptr && member->Object().ActiveInHierarchy()) {
+                found.push_back(static_cast<T*>(member));
+            }
+        }
+        return found;
+    }
+    template <class T>
+    bool AnyActive() const {
+        return FindFirst<T>() != nullptr;
+    }
+    std::vector<Component*> FindAllOfKind(KindId kind) const;
+
+    // Objects built between BeginConstruction and EndConstruction wake up together, after all of
+    // their references have been set (scene loading).
+    void BeginConstruction();
+    void EndConstruction();
+
+    // The frame loop's steps.
+    void RunStarts();
+    void RunUpdates(const std::vector<KindId>& order);
+    void ResumeSequences(double gameTime);
+    void FlushDestroyed(double gameTime);
+    // Removes every object that is not kept across loads, at once.
+    void ClearForLoad();
+    // Removes everything, kept objects and templates included.
+    void Clear();
+
+    std::uint64_t FrameNumber() const { return frameNumber_; }
+    void SetFrameNumber(std::uint64_t frame) { frameNumber_ = frame; }
+    bool InUpdatePhase() const { return inUpdatePhase_; }
+
+    // Sequences: used by Component::StartSequence.
+    void AddSequence(Component& owner, std::coroutine_handle<> handle, double resumeAt);
+    void RemoveSequencesOf(const Component& owner);
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    struct Slot {
+        std::unique_ptr<GameObject> object;
+        ObjectId id = 0;
+    };
+    struct SequenceEntry {
+        Component* owner;
+        std::coroutine_handle<> handle;
+        double resumeAt;
+        bool finished = false;
+        // Stopped while it was running: its frame is destroyed once it has suspended.
+        bool destroyAfterResume = false;
+    };
+    struct DelayedDestroy {
+        ObjectHandle handle;
+        double due;
+    };
+
+    GameObject& NewObject(std::string name, GameObject* parent, bool isTemplate);
+    const std::vector<Component*>& MembersOf(KindId kind) const;
+    void RegisterComponent(Component& component);
+    void WakeComponent(Component& component);
+    void OnObjectRenamed(GameObject& object, const std::string& oldName);
+    void OnObjectRetagged(GameObject& object, const std::string& oldTag);
+    void OnActiveChanged(GameObject& object, bool nowActive);
+    void DestroyNow(GameObject& object);
+    void CompactRegistries();
+    GameObject& CloneTree(const GameObject& source, GameObject* parent,
+                          std::unordered_map<const GameObject*, GameObject*>& copies);
+
+    Engine* engine_;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    ObjectId nextId_ = 1;
+    std::uint64_t nextCreationOrder_ = 1;
+    std::vector<GameObject*> roots_;
+    std::vector<std::vector<Component*>> kinds_;
+    std::unordered_map<std::string, std::vector<GameObject*>> byName_;
+    std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
+    std::vector<Component*> pendingStarts_;
+    std::vector<ObjectHandle> pendingDestroy_;
+    std::vector<DelayedDestroy> delayedDestroy_;
+    std::vector<SequenceEntry> sequences_;
+    std::coroutine_handle<> running_;
+    bool resumingSequences_ = false;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    int constructionDepth_ = 0;
+    std::vector<Component*> constructed_;
+    bool registriesDirty_ = false;
+    bool inUpdatePhase_ = false;
+    std::uint64_t frameNumber_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// Scene management: the build list (index -> scene name), loading by name or index at the end of the
+// frame (or at once, for the driver and start-up), the active scene's name and build index, quitting.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+
+class SceneManager {
+public:
+    explicit SceneManager(Engine& engine) : engine_(engine) {}
+
+    void SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+    const std::vector<std::string>& BuildList() const { return buildList_; }
+    int BuildIndexOf(const std::string& name) const;
+
+    // Requests: the load happens after the current frame's work.
+    void LoadScene(const std::string& name);
+    void LoadScene(int buildIndex);
+    bool HasPendingLoad() const { return pending_.has_value(); }
+    // Loads at once; false (and a log line) when the scene is unknown or its content is broken, in
+    // which case the current scene stays.
+    bool LoadNow(const std::string& name);
+
+    const std::string& ActiveSceneName() const { return activeName_; }
+    int ActiveSceneBuildIndex() const { return BuildIndexOf(activeName_); }
+
+    // The frame's scene-load step.
+    void ApplyPendingLoad();
+
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    int LoadsCompleted() const { return loads_; }
+
+private:
+    Engine& engine_;
+    std::vector<std::string> buildList_;
+    std::optional<std::string> pending_;
+    std::string activeName_;
+    bool quitRequested_ = false;
+    int loads_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+// The in-app purchase service: products registered by identifier (consumable), initialisation answered
+// by OnInitialized or OnInitializeFailed, purchases answered by ProcessPurchase or OnPurchaseFailed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Input;
+class RenderList;
+
+enum class ProductType { Consumable, NonConsumable, Subscription };
+
+struct Product {
+    std::string id;
+    ProductType type = ProductType::Consumable;
+    bool availableToPurchase = true;
+};
+
+class StoreController {
+public:
+    virtual ~StoreController() = default;
+    virtual const std::vector<Product>& Products() const = 0;
+    virtual const Product* WithId(const std::string& id) const = 0;
+    virtual void InitiatePurchase(const Product& product) = 0;
+};
+
+class ExtensionProvider {
+public:
+    virtual ~ExtensionProvider() = default;
+};
+
+enum class PurchaseProcessingResult { Complete, Pending };
+
+struct PurchaseEvent {
+    Product purchasedProduct;
+};
+
+class PurchaseListener {
+public:
+    virtual ~PurchaseListener() = default;
+    virtual void OnInitialized(StoreController& controller, ExtensionProvider& extensions) = 0;
+    virtual void OnInitializeFailed(const std::string& reason) = 0;
+    virtual PurchaseProcessingResult ProcessPurchase(const PurchaseEvent& purchase) = 0;
+    virtual void OnPurchaseFailed(const Product& product, const std::string& reason) = 0;
+};
+
+// The products to register, built on the service's standard purchasing module.
+struct PurchaseConfiguration {
+    std::vector<Product> products;
+    void AddProduct(const std::string& id, ProductType type) { products.push_back({id, type, true}); }
+};
+
+class PurchaseService {
+public:
+    virtual ~PurchaseService() = default;
+
+    virtual void Initialize(PurchaseListener& listener, const PurchaseConfiguration& configuration) = 0;
+    // Later answers go to this listener (a new screen's component takes over from the old one).
+    virtual void SetListener(PurchaseListener* listener) = 0;
+    virtual PurchaseListener* Listener() const = 0;
+
+    // Engine side, every frame: the confirm dialog takes touches and is drawn over the scene.
+    virtual bool HandleTouch(const Input& /*input*/) { return false; }
+    virtual void Update(float /*realDeltaTime*/) {}
+    virtual void Draw(RenderList& /*list*/) const {}
+};
+
+}  // namespace engine

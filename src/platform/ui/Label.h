@@ -1,0 +1,38 @@
+// What the two text kinds share: the text, its font and size, colour and alignment.
+#pragma once
+
+#include <string>
+
+#include "platform/content/AssetNames.h"
+#include "platform/core/Math.h"
+#include "platform/render/RenderList.h"
+#include "platform/scene/Component.h"
+
+namespace engine {
+
+template <class T>
+class TypeBuilder;
+
+class Label : public Component {
+public:
+    const std::string& GetText() const { return text; }
+    void SetText(std::string value) { text = std::move(value); }
+    int FontSize() const { return fontSize; }
+    void SetFontSize(int size) { fontSize = size; }
+    const FontName& Font() const { return font; }
+    void SetFont(FontName value) { font = std::move(value); }
+    virtual bool IsRich() const = 0;
+
+    std::string text;
+    FontName font{"DejaVuSans.ttf"};
+    int fontSize = 14;
+    Color colour;
+    TextAlignment alignment = TextAlignment::MiddleCenter;
+    bool raycastTarget = false;
+
+protected:
+    template <class T>
+    static void ReflectLabel(TypeBuilder<T>& type);
+};
+
+}  // namespace engine

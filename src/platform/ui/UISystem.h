@@ -1,0 +1,52 @@
+// Hit testing and geometry of the user interface. In the frame's button step it turns the first touch
+// into button presses (a release over the button a touch began on calls its bindings) and slider drags.
+// It also answers where an element lies on the reference screen, for the screen-point-in-rectangle test
+// and for the driver.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/scene/Ref.h"
+
+namespace engine {
+
+class Button;
+class Camera;
+class Canvas;
+class Engine;
+class Input;
+class Slider;
+
+class UISystem {
+public:
+    explicit UISystem(Engine& engine) : engine_(engine) {}
+
+    // The button step of the frame.
+    void ProcessPointer(const Input& input);
+
+    // The element's rectangle on the reference screen (x, y = top left, pixels), if it has a
+    // RectTransform under a canvas. World canvases are projected with the main camera.
+    std::optional<Rect> ScreenRect(const GameObject& element) const;
+    // The screen-point-in-rectangle test (screen point in reference pixels, origin top left).
+    bool RectangleContainsScreenPoint(const GameObject& element, Vec2 screenPoint) const;
+    // Shown: active in the hierarchy, under an active canvas, on screen.
+    bool IsVisible(const GameObject& element) const;
+    // The topmost element that takes touches at a screen point (screen canvases above world ones).
+    GameObject* Raycast(Vec2 screenPoint) const;
+    // The button a touch at the point would press, if any.
+    Button* ButtonAt(Vec2 screenPoint) const;
+
+    // Canvases in drawing order (world canvases first by sorting order, then screen canvases).
+    std::vector<Canvas*> CanvasesInDrawOrder() const;
+    // The elements of a canvas in drawing order (depth first), active ones only.
+    std::vector<GameObject*> ElementsInDrawOrder(const Canvas& canvas) const;
+
+private:
+    Engine& engine_;
+    Ref<Button> pressed_;
+    Ref<Slider> dragged_;
+};
+
+}  // namespace engine
