@@ -4,14 +4,14 @@
 // It runs on game time, so it stands still at speed 0.
 #pragma once
 
-#include <map>
-#include <string>
-#include <vector>
-
 #include "platform/content/AssetNames.h"
 #include "platform/content/Binding.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
+
+#include <map>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -46,7 +46,7 @@ struct AnimationState {
 };
 
 class Animator : public Component {
-public:
+  public:
     static void Reflect(TypeBuilder<Animator>& type);
 
     void SetBool(const std::string& name, bool value);
@@ -60,13 +60,30 @@ public:
     std::map<std::string, bool> parameters;
     std::vector<AnimationState> states;
 
-private:
+  private:
+    // An animated object's pose when the animator woke; offsets, turns and scales apply to it.
+    struct RestPose {
+        Ref<GameObject> target;
+        Vec3 position;
+        float rotation = 0;
+        Vec3 scale{1, 1, 1};
+    };
+
     int ChooseState() const;
-    void Apply(const AnimationState& state, float time);
-    void FireEvents(const AnimationState& state, float from, float to);
+    // Properties that the state does not animate keep their last values.
+    void Apply(int stateIndex, float time);
+    // Calls the events whose times fall in (from, to] of the state's unwrapped timeline; a negative from
+    // also takes the events at 0 (the state's first update).
+    void FireEvents(const AnimationState& state, double from, double to);
+    void BindTargets(int stateIndex);
+    int RestIndexOf(const std::string& path);
 
     int current_ = -1;
+    std::string currentName_;
     float stateTime_ = 0;
+    std::vector<RestPose> rest_;
+    // Per state, per track: the index of its target in rest_, -1 when the path names no object.
+    std::vector<std::vector<int>> trackTargets_;
 };
 
 }  // namespace engine

@@ -410,13 +410,16 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(&info) {}
 
-    template <class F>
-    TypeBuilder& Field(const char* name, F T::*member) {
+    // Members of a base class of T are fine too (the collider kinds share theirs).
+    template <class F, class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& Field(const char* name, F C::*member) {
         return Add(name, member, true);
     }
     // A working field: shown by `inspect`, not read from content.
-    template <class F>
-    TypeBuilder& State(const char* name, F T::*member) {
+    template <class F, class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& State(const char* name, F C::*member) {
         return Add(name, member, false);
     }
 
@@ -449,14 +452,30 @@ public:
         };
         return *this;
     }
+    // The component's enabled flag as the field "enabled" (colliders, sound sources, lines).
+    TypeBuilder& EnabledField() {
+        FieldInfo field;
+        field.name = "enabled";
+        field.load = [](Component& c, const json& in, FieldReader& reader) {
+            bool value = true;
+            if (!FieldTraits<bool>::Load(value, in, reader)) {
+                return false;
+            }
+            c.SetEnabled(value);
+            return true;
+        };
+        field.save = [](const Component& c, const FieldWriter&) { return json(c.Enabled()); };
+        info_->fields.push_back(std::move(field));
+        return *this;
+    }
     TypeBuilder& UpdatesLate() {
         info_->updatesLate = true;
         return *this;
     }
 
 private:
-    template <class F>
-    TypeBuilder& Add(const char* name, F T::*member, bool authored) {
+    template <class F, class C>
+    TypeBuilder& Add(const char* name, F C::*member, bool authored) {
         FieldInfo field;
         field.name = name;
         field.authored = authored;

@@ -36,6 +36,7 @@ void Input::SetTouch(TouchPhase phase, Vec2 position) {
 }
 
 void Input::BeginFrame() {
+    hidden_ = false;
     // A finger lifted in the previous frame is gone in this one.
     if (hasTouch_ && (touch_.phase == TouchPhase::Ended || touch_.phase == TouchPhase::Canceled)) {
         hasTouch_ = false;

@@ -24,7 +24,7 @@ public:
     static constexpr float kReferenceWidth = 1080;
     static constexpr float kReferenceHeight = 1920;
 
-    int TouchCount() const { return hasTouch_ ? 1 : 0; }
+    int TouchCount() const { return hasTouch_ && !hidden_ ? 1 : 0; }
     // Only valid while TouchCount() > 0.
     const Touch& GetTouch(int index) const;
 
@@ -40,6 +40,8 @@ public:
 
     // Called at the start of every frame: turns the queued events into this frame's touch.
     void BeginFrame();
+    // Something drawn over the game (a full-screen advertisement) took this frame's touch.
+    void HideTouchThisFrame() { hidden_ = true; }
 
 private:
     enum class EventKind { Press, Move, Release, Cancel };
@@ -54,6 +56,7 @@ private:
     bool fingerDown_ = false;
     Vec2 pointer_;
     bool hasTouch_ = false;
+    bool hidden_ = false;
     Touch touch_;
 };
 

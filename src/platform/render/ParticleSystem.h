@@ -2,12 +2,12 @@
 // speed, size and colour over the lifetime (fading out). Particles live in world space.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "platform/content/AssetNames.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -15,7 +15,7 @@ template <class T>
 class TypeBuilder;
 
 class ParticleSystem : public Component {
-public:
+  public:
     struct Particle {
         Vec2 position;
         Vec2 velocity;
@@ -37,7 +37,7 @@ public:
 
     bool playOnAwake = false;
     bool looping = true;
-    float duration = 1;  // seconds of emission for an effect that does not loop
+    float duration = 1;       // seconds of emission for an effect that does not loop
     float emissionRate = 20;  // particles per second
     int burst = 0;            // particles emitted at once when it starts playing
     float lifetime = 0.6F;
@@ -53,7 +53,7 @@ public:
     int sortingOrder = 10;
     int maxParticles = 200;
 
-private:
+  private:
     void Emit();
     float NextUnit();
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -23,14 +24,36 @@ enum class TextAlignment {
     LowerRight
 };
 
+template <class E>
+struct EnumNames;
+
+template <>
+struct EnumNames<TextAlignment> {
+    static constexpr std::array<std::pair<TextAlignment, const char*>, 9> kNames{{
+        {TextAlignment::UpperLeft, "UpperLeft"},
+        {TextAlignment::UpperCenter, "UpperCenter"},
+        {TextAlignment::UpperRight, "UpperRight"},
+        {TextAlignment::MiddleLeft, "MiddleLeft"},
+        {TextAlignment::MiddleCenter, "MiddleCenter"},
+        {TextAlignment::MiddleRight, "MiddleRight"},
+        {TextAlignment::LowerLeft, "LowerLeft"},
+        {TextAlignment::LowerCenter, "LowerCenter"},
+        {TextAlignment::LowerRight, "LowerRight"},
+    }};
+};
+
 struct DrawQuad {
     // Corners in screen pixels: bottom-left, bottom-right, top-right, top-left of the picture.
     std::array<Vec2, 4> corners;
     std::string picture;  // empty: a plain coloured quad
     Color colour;
-    // The visible part of the picture, in 0..1 of its width and height (fill amounts, flips).
+    // The visible part of the picture, in 0..1 of its width and height (fill amounts, flips): u grows
+    // to the right, v upwards from the picture's bottom edge, so corners[0] shows (u0, v0), corners[1]
+    // (u1, v0), corners[2] (u1, v1) and corners[3] (u0, v1).
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     bool ellipse = false;  // a filled ellipse inside the quad (particles, range circles without a picture)
+    // Pixels; rounded corners of a plain quad (rounded user-interface images).
+    float cornerRadius = 0;
 };
 
 struct DrawLine {

@@ -6,6 +6,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Sequence.h"
+#include "platform/time/Time.h"
 
 namespace engine {
 

@@ -6,6 +6,7 @@
 #include "platform/content/Template.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/time/Sequence.h"
 #include "platform/time/Time.h"
 
@@ -273,9 +274,9 @@ GameObject& Scene::Instantiate(const Template& source, Vec3 position, float rota
     return Instantiate(*source.Root(), position, rotation, parent);
 }
 
-GameObject& Scene::CloneTree(const GameObject& source, GameObject* parent,
+GameObject& Scene::CloneTree(const GameObject& source, GameObject* parent, bool asTemplate,
                              std::unordered_map<const GameObject*, GameObject*>& copies) {
-    GameObject& copy = NewObject(source.name_, parent, false);
+    GameObject& copy = NewObject(source.name_, parent, asTemplate);
     copies[&source] = &copy;
     copy.activeSelf_ = source.activeSelf_;
     copy.activeInHierarchy_ = source.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
@@ -293,16 +294,13 @@ GameObject& Scene::CloneTree(const GameObject& source, GameObject* parent,
         copy.Attach(type->clone(*component), component->kind_);
     }
     for (const GameObject* child : source.children_) {
-        CloneTree(*child, &copy, copies);
+        CloneTree(*child, &copy, asTemplate, copies);
     }
     return copy;
 }
 
-GameObject& Scene::Instantiate(const GameObject& source, Vec3 position, float rotation, GameObject* parent) {
-    BeginConstruction();
-    std::unordered_map<const GameObject*, GameObject*> copies;
-    GameObject& root = CloneTree(source, nullptr, copies);
-    // The pair lists of components line up object by object, component by component.
+void Scene::RemapCopies(const std::unordered_map<const GameObject*, GameObject*>& copies) {
+    // The component lists of a source and its copy line up one to one.
     RemapTable table;
     for (const auto& [from, to] : copies) {
         table[from] = to;
@@ -317,6 +315,13 @@ GameObject& Scene::Instantiate(const GameObject& source, Vec3 position, float ro
             }
         }
     }
+}
+
+GameObject& Scene::Instantiate(const GameObject& source, Vec3 position, float rotation, GameObject* parent) {
+    BeginConstruction();
+    std::unordered_map<const GameObject*, GameObject*> copies;
+    GameObject& root = CloneTree(source, nullptr, false, copies);
+    RemapCopies(copies);
     if (parent != nullptr) {
         root.SetParent(parent, false);
     }
@@ -324,6 +329,20 @@ GameObject& Scene::Instantiate(const GameObject& source, Vec3 position, float ro
     root.SetRotation(rotation);
     EndConstruction();
     return root;
+}
+
+GameObject& Scene::CloneUnder(const GameObject& source, GameObject* parent, bool asTemplate) {
+    BeginConstruction();
+    std::unordered_map<const GameObject*, GameObject*> copies;
+    GameObject& root = CloneTree(source, parent, asTemplate, copies);
+    RemapCopies(copies);
+    EndConstruction();
+    return root;
+}
+
+void Scene::DestroyImmediate(GameObject& object) {
+    DestroyNow(object);
+    CompactRegistries();
 }
 
 void Scene::Destroy(GameObject* object, float delaySeconds) {
@@ -419,7 +438,14 @@ void Scene::CompactRegistries() {
                          pendingStarts_.end());
     constructed_.erase(std::remove_if(constructed_.begin(), constructed_.end(), removedComponent),
                        constructed_.end());
-    graveyard_.clear();
+    // Objects named by a queued exit contact stay in memory until that contact is delivered.
+    const Physics2D& physics = engine_->GetPhysics();
+    graveyard_.erase(std::remove_if(graveyard_.begin(), graveyard_.end(),
+                                    [&physics](const std::unique_ptr<GameObject>& o) { return !physics.References(*o); }),
+                     graveyard_.end());
+    if (!graveyard_.empty()) {
+        registriesDirty_ = true;  // look again at the next flush
+    }
 }
 
 void Scene::FlushDestroyed(double gameTime) {

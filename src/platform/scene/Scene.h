@@ -38,6 +38,12 @@ public:
     // to its own objects point into the copy. The copy keeps the template's name.
     GameObject& Instantiate(const Template& source, Vec3 position, float rotation, GameObject* parent = nullptr);
     GameObject& Instantiate(const GameObject& source, Vec3 position, float rotation, GameObject* parent = nullptr);
+    // A copy that keeps the source's local placement under parent; into template storage when asked
+    // (templates built on other templates) or into the scene (template instances of a scene file).
+    GameObject& CloneUnder(const GameObject& source, GameObject* parent, bool asTemplate);
+    // Removes an object and its children at once, without waiting for the end of the frame (content
+    // that failed to load, scratch scenes).
+    void DestroyImmediate(GameObject& object);
 
     // Destruction takes effect at the end of the frame (or after delaySeconds of game time).
     // Asking twice is harmless.
@@ -137,8 +143,9 @@ private:
     void OnActiveChanged(GameObject& object, bool nowActive);
     void DestroyNow(GameObject& object);
     void CompactRegistries();
-    GameObject& CloneTree(const GameObject& source, GameObject* parent,
+    GameObject& CloneTree(const GameObject& source, GameObject* parent, bool asTemplate,
                           std::unordered_map<const GameObject*, GameObject*>& copies);
+    void RemapCopies(const std::unordered_map<const GameObject*, GameObject*>& copies);
 
     Engine* engine_;
     std::vector<Slot> slots_;

@@ -4,14 +4,27 @@
 // transforms (the build menu, the range indicators) and is drawn among the sprites by its sorting order.
 #pragma once
 
+#include <array>
+#include <utility>
+
 #include "platform/scene/Component.h"
 
 namespace engine {
 
 template <class T>
 class TypeBuilder;
+template <class E>
+struct EnumNames;
 
 enum class CanvasMode { Screen, World };
+
+template <>
+struct EnumNames<CanvasMode> {
+    static constexpr std::array<std::pair<CanvasMode, const char*>, 2> kNames{{
+        {CanvasMode::Screen, "Screen"},
+        {CanvasMode::World, "World"},
+    }};
+};
 
 class Canvas : public Component {
 public:

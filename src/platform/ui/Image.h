@@ -2,6 +2,9 @@
 // left). Without a picture it is a plain coloured rectangle.
 #pragma once
 
+#include <array>
+#include <utility>
+
 #include "platform/content/AssetNames.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
@@ -10,8 +13,19 @@ namespace engine {
 
 template <class T>
 class TypeBuilder;
+template <class E>
+struct EnumNames;
 
 enum class FillMethod { None, Horizontal, Vertical };
+
+template <>
+struct EnumNames<FillMethod> {
+    static constexpr std::array<std::pair<FillMethod, const char*>, 3> kNames{{
+        {FillMethod::None, "None"},
+        {FillMethod::Horizontal, "Horizontal"},
+        {FillMethod::Vertical, "Vertical"},
+    }};
+};
 
 class Image : public Component {
 public:

@@ -4,14 +4,12 @@
 #include <string>
 
 #include "platform/content/AssetNames.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/Math.h"
 #include "platform/render/RenderList.h"
 #include "platform/scene/Component.h"
 
 namespace engine {
-
-template <class T>
-class TypeBuilder;
 
 class Label : public Component {
 public:
@@ -31,8 +29,16 @@ public:
     bool raycastTarget = false;
 
 protected:
+    // The members live in Label, so each field names its type for the derived kind's builder.
     template <class T>
-    static void ReflectLabel(TypeBuilder<T>& type);
+    static void ReflectLabel(TypeBuilder<T>& type) {
+        type.template Field<std::string>("text", &T::text)
+            .template Field<FontName>("font", &T::font)
+            .template Field<int>("fontSize", &T::fontSize)
+            .template Field<Color>("colour", &T::colour)
+            .template Field<TextAlignment>("alignment", &T::alignment)
+            .template Field<bool>("raycastTarget", &T::raycastTarget);
+    }
 };
 
 }  // namespace engine

@@ -21,6 +21,13 @@ class Slider;
 
 class UISystem {
 public:
+    // Where an element is drawn on the reference screen.
+    struct ElementGeometry {
+        Rect rect;           // pixels, x and y = top left, before the turn
+        float rotation = 0;  // degrees, counter-clockwise as seen on the screen, about the rectangle's centre
+        float pixelsPerFontSize = 1;  // glyph height in pixels of a label of font size 1
+    };
+
     explicit UISystem(Engine& engine) : engine_(engine) {}
 
     // The button step of the frame.
@@ -29,6 +36,8 @@ public:
     // The element's rectangle on the reference screen (x, y = top left, pixels), if it has a
     // RectTransform under a canvas. World canvases are projected with the main camera.
     std::optional<Rect> ScreenRect(const GameObject& element) const;
+    // The same with the element's turn and text scale, for drawing.
+    std::optional<ElementGeometry> Geometry(const GameObject& element) const;
     // The screen-point-in-rectangle test (screen point in reference pixels, origin top left).
     bool RectangleContainsScreenPoint(const GameObject& element, Vec2 screenPoint) const;
     // Shown: active in the hierarchy, under an active canvas, on screen.
@@ -44,6 +53,12 @@ public:
     std::vector<GameObject*> ElementsInDrawOrder(const Canvas& canvas) const;
 
 private:
+    bool TakesTouches(const GameObject& element) const;
+    bool HitTest(const GameObject& element, Vec2 screenPoint) const;
+    Slider* SliderAt(Vec2 screenPoint) const;
+    void DragTo(Slider& slider, Vec2 screenPoint) const;
+    void ReleasePressed();
+
     Engine& engine_;
     Ref<Button> pressed_;
     Ref<Slider> dragged_;

@@ -1,0 +1,82 @@
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+        return std::string(xdg) + "/pathguard";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return std::string(home) + "/.local/share/pathguard";
+    }
+    return ".pathguard";
+}
+
+ParseResult ParseCommandLine(int argc, const char* const* argv) {
+    ParseResult result;
+    Options& options = result.options;
+    CLI::App cli{"Pathguard: a portrait tower-defence game for touch screens.", "pathguard"};
+    cli.set_version_flag("--version", std::string("pathguard ") + PATHGUARD_VERSION);
+    std::string window;
+    cli.add_flag("--headless", options.headless, "Run without a window or audio device, deterministically");
+    cli.add_flag("--drive", options.drive, "Read automation commands (JSON lines) on standard input");
+    auto* autoplay = cli.add_option("--autoplay", "Play LEVEL (Level1..Level15, HelpLevel) or all with a bot")
+                         ->type_name("LEVEL|all");
+    cli.add_option("--bot", options.bot, "The bot for --autoplay: builder (default) or idle")
+        ->check(CLI::IsMember({"builder", "idle"}));
+    cli.add_flag("--check-content", options.checkContent, "Validate all content; exit 2 when a problem is found");
+    cli.add_option("--scene", options.scene, "First scene (default MainMenu)");
+    cli.add_option("--content", options.contentDir, "Content folder")->check(CLI::ExistingDirectory);
+    cli.add_option("--data-dir", options.dataDir, "Folder of the stored preferences and the log");
+    cli.add_option("--seed", options.seed, "Seed of the random source");
+    cli.add_option("--window", window, "Window size WxH (default 540x960)")->type_name("WxH");
+    cli.add_flag("--fullscreen", options.fullscreen, "Full-screen window");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        result.output = cli.help();
+        result.exitCode = 0;
+        return result;
+    } catch (const CLI::CallForVersion&) {
+        result.output = std::string("pathguard ") + PATHGUARD_VERSION + "\n";
+        result.exitCode = 0;
+        return result;
+    } catch (const CLI::ParseError& error) {
+        std::string message = error.what();
+        message = message.substr(0, message.find('\n'));
+        result.error = "pathguard: " + message + " (see --help)";
+        result.exitCode = 2;
+        return result;
+    }
+    if (autoplay->count() > 0) {
+        options.autoplay = autoplay->as<std::string>();
+    }
+    if (!window.empty()) {
+        int width = 0;
+        int height = 0;
+        char separator = 0;
+        std::istringstream in(window);
+        if (!(in >> width >> separator >> height) || (separator != 'x' && separator != 'X') || !in.eof() ||
+            width < 90 || height < 160 || width > 16384 || height > 16384) {
+            result.error = "pathguard: --window: expected WxH with W from 90 and H from 160, got \"" + window + "\"";
+            result.exitCode = 2;
+            return result;
+        }
+        options.windowWidth = width;
+        options.windowHeight = height;
+    }
+    if (options.dataDir.empty()) {
+        options.dataDir = DefaultDataDir();
+    }
+    if (options.contentDir.empty()) {
+        options.contentDir = PATHGUARD_CONTENT_DIR;
+    }
+    return result;
+}
+
+}  // namespace app

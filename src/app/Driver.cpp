@@ -1,0 +1,448 @@
+#include "app/Driver.h"
+
+#include <algorithm>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/Inspector.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderList.h"
+#include "platform/render/RenderListBuilder.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/scenes/SceneManager.h"
+#include "platform/services/LocalAdService.h"
+#include "platform/services/LocalPurchaseService.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UISystem.h"
+
+namespace app {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr float kDefaultFrameTime = 1.0F / 60.0F;
+constexpr int kMaxFramesPerStep = 10'000'000;
+
+const json& Required(const json& command, const char* key) {
+    if (!command.contains(key)) {
+        throw std::runtime_error(std::string("missing \"") + key + "\"");
+    }
+    return command[key];
+}
+
+// Every label below an object, the object itself first.
+bool ShowsText(const engine::GameObject& object, const std::string& text) {
+    if (const auto* label = object.GetComponent<engine::Label>(); label != nullptr && label->text == text) {
+        return true;
+    }
+    return std::any_of(object.Children().begin(), object.Children().end(), [&text](const engine::GameObject* child) {
+        return child->ActiveInHierarchy() && ShowsText(*child, text);
+    });
+}
+
+}  // namespace
+
+Driver::Driver(engine::Engine& engine, engine::Renderer* renderer, FrameRunner runFrame)
+    : engine_(engine), renderer_(renderer), runFrame_(std::move(runFrame)) {
+    if (!runFrame_) {
+        runFrame_ = [this](float frameTime) { engine_.Frame(frameTime); };
+    }
+}
+
+std::string Driver::Handle(const std::string& line) {
+    json answer;
+    try {
+        const json command = json::parse(line);
+        if (!command.is_object()) {
+            throw CommandError("a command is a JSON object with \"cmd\"");
+        }
+        answer = Execute(command);
+        answer["ok"] = true;
+    } catch (const json::parse_error&) {
+        answer = {{"ok", false}, {"error", "the line is not JSON"}};
+    } catch (const json::exception& error) {
+        answer = {{"ok", false}, {"error", std::string("bad command: ") + error.what()}};
+    } catch (const std::exception& error) {
+        answer = {{"ok", false}, {"error", error.what()}};
+    }
+    return answer.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+json Driver::Execute(const json& command) {
+    const json& name = Required(command, "cmd");
+    if (!name.is_string()) {
+        throw CommandError("\"cmd\" must be a text");
+    }
+    const std::string cmd = name.get<std::string>();
+    if (cmd == "scene") {
+        return SceneAnswer();
+    }
+    if (cmd == "load") {
+        return Load(command);
+    }
+    if (cmd == "step") {
+        return Step(command);
+    }
+    if (cmd == "touch") {
+        return Touch(command);
+    }
+    if (cmd == "tap") {
+        return Tap(command);
+    }
+    if (cmd == "press") {
+        return Press(command);
+    }
+    if (cmd == "texts") {
+        return Texts();
+    }
+    if (cmd == "inspect") {
+        return Inspect(command);
+    }
+    if (cmd == "find") {
+        return Find(command);
+    }
+    if (cmd == "audio") {
+        return Audio();
+    }
+    if (cmd == "prefs") {
+        return Prefs();
+    }
+    if (cmd == "log") {
+        return LogLines();
+    }
+    if (cmd == "ads") {
+        return Ads(command);
+    }
+    if (cmd == "store") {
+        return Store(command);
+    }
+    if (cmd == "screenshot") {
+        return Screenshot(command);
+    }
+    if (cmd == "quit") {
+        quit_ = true;
+        return json::object();
+    }
+    throw CommandError("unknown command \"" + cmd + "\"");
+}
+
+json Driver::SceneAnswer() const {
+    const engine::SceneManager& scenes = engine_.GetSceneManager();
+    return {{"name", scenes.ActiveSceneName()},
+            {"buildIndex", scenes.ActiveSceneBuildIndex()},
+            {"speed", engine_.GetTime().TimeScale()}};
+}
+
+void Driver::RunFrames(int frames, float frameTime) {
+    for (int i = 0; i < frames && !engine_.GetSceneManager().QuitRequested(); ++i) {
+        runFrame_(frameTime);
+    }
+}
+
+engine::Vec2 Driver::ScreenPoint(const json& command) const {
+    const auto readPair = [](const json& value, const char* key) {
+        if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
+            throw CommandError(std::string("\"") + key + "\" must be [x, y]");
+        }
+        return engine::Vec2(value[0].get<float>(), value[1].get<float>());
+    };
+    if (command.contains("screen")) {
+        return readPair(command["screen"], "screen");
+    }
+    if (command.contains("world")) {
+        const engine::Vec2 world = readPair(command["world"], "world");
+        const engine::Camera* camera = engine::Camera::Main(engine_.GetScene());
+        if (camera == nullptr) {
+            throw CommandError("the scene has no main camera for world coordinates");
+        }
+        return camera->WorldToScreenPoint(engine::Vec3(world));
+    }
+    throw CommandError(R"(expected "screen": [x, y] or "world": [x, y])");
+}
+
+json Driver::Load(const json& command) {
+    std::string scene;
+    if (command.contains("scene")) {
+        if (!command["scene"].is_string()) {
+            throw CommandError("\"scene\" must be a text");
+        }
+        scene = command["scene"].get<std::string>();
+    } else if (command.contains("index")) {
+        const auto& list = engine_.GetSceneManager().BuildList();
+        if (!command["index"].is_number_integer() || command["index"].get<long long>() < 0 ||
+            command["index"].get<long long>() >= static_cast<long long>(list.size())) {
+            throw CommandError("\"index\" must be a build index from 0 to " + std::to_string(list.size() - 1));
+        }
+        scene = list[command["index"].get<std::size_t>()];
+    } else {
+        throw CommandError(R"(expected "scene" or "index")");
+    }
+    if (!engine_.Content().SceneExists(scene)) {
+        throw CommandError("no scene named \"" + scene + "\"");
+    }
+    if (!engine_.GetSceneManager().LoadNow(scene)) {
+        throw CommandError("the scene \"" + scene + "\" has content problems (see the log)");
+    }
+    return SceneAnswer();
+}
+
+json Driver::Step(const json& command) {
+    int frames = 1;
+    float frameTime = kDefaultFrameTime;
+    if (command.contains("frames")) {
+        if (!command["frames"].is_number_integer() || command["frames"].get<long long>() < 0 ||
+            command["frames"].get<long long>() > kMaxFramesPerStep) {
+            throw CommandError("\"frames\" must be a whole number from 0 to " + std::to_string(kMaxFramesPerStep));
+        }
+        frames = command["frames"].get<int>();
+    }
+    if (command.contains("dt")) {
+        if (!command["dt"].is_number() || command["dt"].get<double>() < 0 || command["dt"].get<double>() > 1) {
+            throw CommandError("\"dt\" must be a number of seconds from 0 to 1");
+        }
+        frameTime = command["dt"].get<float>();
+    }
+    RunFrames(frames, frameTime);
+    return SceneAnswer();
+}
+
+json Driver::Touch(const json& command) {
+    const json& phaseName = Required(command, "phase");
+    engine::TouchPhase phase = engine::TouchPhase::Began;
+    if (!phaseName.is_string() || !engine::ParseTouchPhase(phaseName.get<std::string>().c_str(), phase)) {
+        throw CommandError("\"phase\" must be Began, Moved, Stationary, Ended or Canceled");
+    }
+    const engine::Vec2 point = ScreenPoint(command);
+    engine_.GetInput().SetTouch(phase, point);
+    RunFrames(1, kDefaultFrameTime);
+    return SceneAnswer();
+}
+
+json Driver::Tap(const json& command) {
+    const engine::Vec2 point = ScreenPoint(command);
+    engine_.GetInput().SetTouch(engine::TouchPhase::Began, point);
+    RunFrames(1, kDefaultFrameTime);
+    engine_.GetInput().SetTouch(engine::TouchPhase::Ended, point);
+    RunFrames(1, kDefaultFrameTime);
+    return SceneAnswer();
+}
+
+json Driver::Press(const json& command) {
+    const engine::UISystem& ui = engine_.GetUI();
+    std::vector<engine::Button*> matches;
+    std::string what;
+    const auto visibleButtons = [&] {
+        std::vector<engine::Button*> buttons;
+        for (engine::GameObject* object : engine_.GetScene().AllObjects()) {
+            auto* button = object->GetComponent<engine::Button>();
+            if (button != nullptr && button->interactable && ui.IsVisible(*object)) {
+                buttons.push_back(button);
+            }
+        }
+        return buttons;
+    };
+    if (command.contains("text")) {
+        if (!command["text"].is_string()) {
+            throw CommandError("\"text\" must be a text");
+        }
+        what = "showing \"" + command["text"].get<std::string>() + "\"";
+        for (engine::Button* button : visibleButtons()) {
+            if (ShowsText(button->Object(), command["text"].get<std::string>())) {
+                matches.push_back(button);
+            }
+        }
+    } else if (command.contains("call")) {
+        if (!command["call"].is_string()) {
+            throw CommandError("\"call\" must be \"Kind.Operation\"");
+        }
+        const std::string call = command["call"].get<std::string>();
+        what = "bound to " + call;
+        for (engine::Button* button : visibleButtons()) {
+            const bool bound = std::any_of(button->onClick.begin(), button->onClick.end(), [&](const auto& binding) {
+                return binding.call == call && (!command.contains("arg") || binding.argument == command["arg"]);
+            });
+            if (bound) {
+                matches.push_back(button);
+            }
+        }
+    } else if (command.contains("object")) {
+        if (!command["object"].is_string()) {
+            throw CommandError("\"object\" must be a path");
+        }
+        what = "at " + command["object"].get<std::string>();
+        for (engine::Button* button : visibleButtons()) {
+            if (button->Object().Path() == command["object"].get<std::string>()) {
+                matches.push_back(button);
+            }
+        }
+    } else {
+        throw CommandError(R"(expected "text", "call" or "object")");
+    }
+    if (matches.empty()) {
+        throw CommandError("no visible, interactable button " + what);
+    }
+    if (matches.size() > 1) {
+        throw CommandError(std::to_string(matches.size()) + " visible, interactable buttons " + what);
+    }
+    const auto rect = ui.ScreenRect(matches.front()->Object());
+    const engine::Vec2 centre{rect->x + rect->width / 2, rect->y + rect->height / 2};
+    engine_.GetInput().SetTouch(engine::TouchPhase::Began, centre);
+    RunFrames(1, kDefaultFrameTime);
+    engine_.GetInput().SetTouch(engine::TouchPhase::Ended, centre);
+    RunFrames(1, kDefaultFrameTime);
+    return SceneAnswer();
+}
+
+json Driver::Texts() const {
+    json texts = json::array();
+    for (engine::GameObject* object : engine_.GetScene().AllObjects()) {
+        const auto* label = object->GetComponent<engine::Label>();
+        if (label != nullptr && label->Enabled() && engine_.GetUI().IsVisible(*object)) {
+            texts.push_back({{"object", object->Path()}, {"id", object->Id()}, {"text", label->text}});
+        }
+    }
+    return {{"texts", texts}};
+}
+
+json Driver::Inspect(const json& command) const {
+    const json& kind = Required(command, "kind");
+    if (!kind.is_string()) {
+        throw CommandError("\"kind\" must be a component kind");
+    }
+    const engine::TypeInfo* type = engine_.Types().Find(kind.get<std::string>());
+    if (type == nullptr) {
+        throw CommandError("unknown component kind \"" + kind.get<std::string>() + "\"");
+    }
+    const engine::Inspector inspector(engine_.Types());
+    json components = json::array();
+    for (engine::GameObject* object : engine_.GetScene().AllObjects()) {
+        for (const auto& component : object->Components()) {
+            if (component->Kind() == type->kind) {
+                components.push_back(inspector.DescribeComponent(*component));
+            }
+        }
+    }
+    return {{"components", components}};
+}
+
+json Driver::Find(const json& command) const {
+    std::vector<engine::GameObject*> found;
+    if (command.contains("name") && command["name"].is_string()) {
+        found = engine_.GetScene().FindAllByName(command["name"].get<std::string>());
+    } else if (command.contains("tag") && command["tag"].is_string()) {
+        found = engine_.GetScene().FindAllWithTag(command["tag"].get<std::string>());
+    } else {
+        throw CommandError(R"(expected "name" or "tag" as a text)");
+    }
+    json objects = json::array();
+    for (const engine::GameObject* object : found) {
+        const engine::Vec3 position = object->Position();
+        objects.push_back({{"object", object->Path()},
+                           {"id", object->Id()},
+                           {"active", object->ActiveInHierarchy()},
+                           {"position", json::array({position.x, position.y, position.z})},
+                           {"rotation", object->Rotation()},
+                           {"children", object->ChildCount()}});
+    }
+    return {{"objects", objects}};
+}
+
+json Driver::Audio() const {
+    json sources = json::array();
+    for (engine::GameObject* object : engine_.GetScene().AllObjects()) {
+        for (const auto& component : object->Components()) {
+            if (const auto* source = dynamic_cast<const engine::AudioSource*>(component.get())) {
+                sources.push_back({{"object", object->Path()},
+                                   {"id", object->Id()},
+                                   {"clip", source->clip.value},
+                                   {"mute", source->mute},
+                                   {"enabled", source->Enabled()},
+                                   {"playing", source->IsPlaying()}});
+            }
+        }
+    }
+    return {{"sources", sources}};
+}
+
+json Driver::Prefs() const {
+    const engine::Prefs& prefs = engine_.GetPrefs();
+    return {{"ints", prefs.Ints()}, {"strings", prefs.Strings()}};
+}
+
+json Driver::LogLines() { return {{"lines", engine_.GetLog().TakeRecent()}}; }
+
+json Driver::Ads(const json& command) {
+    auto* ads = dynamic_cast<engine::LocalAdService*>(&engine_.Ads());
+    if (ads == nullptr) {
+        throw CommandError("the advertising service is not the local one");
+    }
+    std::optional<bool> banner;
+    std::optional<bool> interstitial;
+    if (command.contains("bannerReady")) {
+        if (!command["bannerReady"].is_boolean()) {
+            throw CommandError("\"bannerReady\" must be true or false");
+        }
+        banner = command["bannerReady"].get<bool>();
+    }
+    if (command.contains("interstitialReady")) {
+        if (!command["interstitialReady"].is_boolean()) {
+            throw CommandError("\"interstitialReady\" must be true or false");
+        }
+        interstitial = command["interstitialReady"].get<bool>();
+    }
+    ads->SetReadiness(banner, interstitial);
+    json answer = {{"bannerShown", ads->BannerShown()}, {"interstitialShown", ads->InterstitialShown()}};
+    answer["bannerAlignment"] = ads->BannerAlignment() ? json(*ads->BannerAlignment()) : json(nullptr);
+    return answer;
+}
+
+json Driver::Store(const json& command) {
+    auto* store = dynamic_cast<engine::LocalPurchaseService*>(&engine_.Store());
+    if (store == nullptr) {
+        throw CommandError("the purchase service is not the local one");
+    }
+    std::optional<bool> ready;
+    std::optional<bool> confirm;
+    if (command.contains("ready")) {
+        if (!command["ready"].is_boolean()) {
+            throw CommandError("\"ready\" must be true or false");
+        }
+        ready = command["ready"].get<bool>();
+    }
+    if (command.contains("confirm")) {
+        if (!command["confirm"].is_boolean()) {
+            throw CommandError("\"confirm\" must be true or false");
+        }
+        confirm = command["confirm"].get<bool>();
+    }
+    store->SetPolicy(ready, confirm);
+    return {{"ready", store->IsReady()}, {"requested", store->Requested()}};
+}
+
+json Driver::Screenshot(const json& command) {
+    const json& path = Required(command, "path");
+    if (!path.is_string() || path.get<std::string>().empty()) {
+        throw CommandError("\"path\" must be a file name");
+    }
+    if (renderer_ == nullptr) {
+        throw CommandError("no renderer for screenshots");
+    }
+    engine::RenderList list;
+    engine::RenderListBuilder::Build(engine_, list);
+    std::string error;
+    if (!renderer_->SaveScreenshot(list, path.get<std::string>(), error)) {
+        throw CommandError("screenshot failed: " + error);
+    }
+    return {{"path", path.get<std::string>()}};
+}
+
+}  // namespace app

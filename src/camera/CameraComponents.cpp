@@ -1,0 +1,10 @@
+#include "camera/CameraComponents.h"
+
+#include "platform/content/TypeRegistry.h"
+
+namespace game {
+
+// Kinds update in the order they are registered here.
+void RegisterCameraComponents(engine::TypeRegistry& /*types*/) {}
+
+}  // namespace game

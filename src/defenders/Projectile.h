@@ -1,0 +1,66 @@
+// Every projectile: the fire stream glued to its gun, the toxic cloud above or below its tower, the
+// decelerator shell flying to where its target stood, the kamikaze drone. It holds the damage and effect
+// values enemies read on contact, deals the stream's and the cloud's continuous damage, moves them, and
+// removes projectiles that lost contact or have nothing left to hit. Its kind is told by its name.
+#pragma once
+
+#include "platform/anim/Animator.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+
+namespace game {
+
+class Enemy;
+
+class Projectile : public engine::Component {
+public:
+    static void Reflect(engine::TypeBuilder<Projectile>& type);
+
+    void attachEnemyToFollow(engine::GameObject* gunPlace);
+    void setNeededInfoForToxicProjectile(engine::GameObject* tower, Enemy* target);
+    void InformEnemyPositionForDeceProjectile(engine::Vec2 position);
+    void setCanDestroyObject(bool state) { canDestroyObject = state; }
+    bool getCanDestroyObject() const { return canDestroyObject; }
+    void SetProjectileSpeed(float value) { speed = value; }
+    float GetProjectileSpeed() const { return speed; }
+
+    float getToxicSmokeDamage() const { return toxicSmokeDamage; }
+    float getDeceProjectileDamage() const { return deceleratorDamage; }
+    float GetKamikazeProjectileDamage() const { return kamikazeDamage; }
+    float getToxicEffectDestroyTime() const { return toxicEffectDestroyTime; }
+    float getSlowDownTime() const { return enemySlowDownTime; }
+    float getSlowDownRate() const { return enemySlowDownRate; }
+
+    // Called by the shell's explosion animation when it ends.
+    void DestroyDeceProjectile();
+
+    void Start() override;
+    void Update() override;
+    void OnTriggerStay2D(engine::Collider2D& other) override;
+    void OnTriggerExit2D(engine::Collider2D& other) override;
+
+    // Authored with the template.
+    float fireDamage = 0;
+    float toxicSmokeDamage = 0;
+    float deceleratorDamage = 0;
+    float kamikazeDamage = 0;
+    float toxicEffectDestroyTime = 0;
+    float enemySlowDownTime = 0;
+    float enemySlowDownRate = 0;
+    float speed = 8;
+
+private:
+    void MoveUnstableProjectile();
+    void MoveStableProjectile();
+
+    // Working state, with its creation defaults.
+    engine::Ref<engine::GameObject> transformHeaderPlace;
+    engine::Vec2 enemyPlaceForDeceProjectile;
+    engine::Ref<Enemy> detectedEnemy;
+    bool canDestroyObject = false;
+    bool canStopDeceProjectileMotion = true;
+    engine::Ref<engine::Animator> deceProjectileAnimator;
+};
+
+}  // namespace game

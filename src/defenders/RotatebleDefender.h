@@ -1,0 +1,51 @@
+// The fire turret: turns its barrel towards the chosen enemy at a limited speed (over the top when the
+// enemy crosses above it) and, once aligned, spawns a fire stream glued to the muzzle.
+#pragma once
+
+#include <vector>
+
+#include "platform/content/TypeRegistry.h"
+#include "platform/scene/Component.h"
+
+namespace game {
+
+class Enemy;
+
+class RotatebleDefender : public engine::Component {
+public:
+    static constexpr const char* PROJECTILE_HOLDER_NAME = "ToxicProjectileHolder";
+
+    static void Reflect(engine::TypeBuilder<RotatebleDefender>& type);
+
+    void UpdateTarget(const std::vector<Enemy*>& enemies);
+    void RotationalMove(Enemy* enemy);
+    void DestroyProjectile();
+    bool GetCanCreateNewProjectile() const { return canCreateNewProjectile; }
+    void SetCanCreateNewProjectile(bool state) { canCreateNewProjectile = state; }
+
+    void Start() override;
+    void Update() override;
+
+    // Authored with the template.
+    engine::Ref<engine::GameObject> gunPlace;
+    engine::TemplateRef projectile;
+    float angularSpeed = 170;
+
+private:
+    void CountingFire();
+    void InstantiateStableProjectile(engine::GameObject* gun);
+    void CreateProjectileHolder();
+
+    // Working state, with its creation defaults.
+    float oldAngle = 0;
+    bool eksiYukseksendenArtiYukseksene = false;
+    bool artiYukseksendenEksiYukseksene = false;
+    bool canSelectNewEnemy = true;
+    bool canCreateNewProjectile = false;
+    std::vector<engine::Ref<engine::GameObject>> transformPaths;
+    engine::Ref<Enemy> detectedEnemy;
+    engine::Ref<engine::GameObject> projectiles;
+    engine::Ref<engine::GameObject> projectileHolder;
+};
+
+}  // namespace game

@@ -1,0 +1,55 @@
+// The three defenders that do not turn, told apart by their names: the electric beam that hurts its
+// target directly, the toxic tower that puts a poison cloud above or below itself, and the decelerator
+// that lobs a shell at the place where its target stood.
+#pragma once
+
+#include <vector>
+
+#include "platform/anim/Animator.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/Component.h"
+
+namespace game {
+
+class Enemy;
+
+class StableDefender : public engine::Component {
+public:
+    static constexpr const char* PROJECTILE_HOLDER_NAME = "ToxicProjectileHolder";
+
+    static void Reflect(engine::TypeBuilder<StableDefender>& type);
+
+    void UpdateTarget(const std::vector<Enemy*>& enemies);
+    void OutOfBoundEnemy();
+    // Called by the decelerator's attack animation at the moment of the shot.
+    void AllowDeceleratorProjectile() { canFireDeceleratorProjectile = true; }
+    void DestroyProjectile();
+    bool GetCanCreateNewProjectile() const { return canCreateNewProjectile; }
+    void SetCanCreateNewProjectile(bool state) { canCreateNewProjectile = state; }
+
+    void Start() override;
+    void Update() override;
+
+    // Authored with the template.
+    engine::TemplateRef projectile;
+    float electricDamage = 0;
+    engine::Ref<engine::ParticleSystem> electricEffect;
+
+private:
+    void Fire(Enemy* target);
+    void CountingFire();
+    void CreateProjectileHolder();
+
+    // Working state, with its creation defaults.
+    std::vector<engine::Ref<engine::GameObject>> transformPaths;
+    bool canSelectNewEnemy = true;
+    bool canFireDeceleratorProjectile = false;
+    engine::Ref<Enemy> detectedEnemy;
+    engine::Ref<engine::GameObject> projectiles;
+    engine::Ref<engine::GameObject> projectileHolder;
+    engine::Ref<engine::Animator> animator;
+    bool canCreateNewProjectile = false;
+};
+
+}  // namespace game

@@ -1,0 +1,52 @@
+// The drone launcher: unlimited range; every frame it aims its one drone at the enemy the player
+// tapped, or at one it picks along the road, and launches a new drone at the pace of its attack
+// animation.
+#pragma once
+
+#include <vector>
+
+#include "platform/anim/Animator.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+
+namespace game {
+
+class Enemy;
+
+class TechnologicDefender : public engine::Component {
+public:
+    static constexpr const char* PROJECTILE_HOLDER_NAME = "ToxicProjectileHolder";
+
+    static void Reflect(engine::TypeBuilder<TechnologicDefender>& type);
+
+    // Called by the attack animation at the launch moment.
+    void SetCanCreateProjectile() { canCreateProjectile = true; }
+    void DestroyProjectile();
+
+    void Start() override;
+    void Update() override;
+
+    // Authored with the template.
+    engine::TemplateRef projectile;
+
+private:
+    void ManualTargetDetection(const std::vector<Enemy*>& enemies);
+    void AutomaticTargetDetection(const std::vector<Enemy*>& enemies);
+    void InstantiateKamikazeProjectile(Enemy* target);
+    void CreateProjectileHolder();
+
+    // Working state, with its creation defaults.
+    std::vector<engine::Ref<engine::GameObject>> transformPaths;
+    engine::Ref<Enemy> detectedEnemy;
+    engine::Ref<Enemy> selectedEnemy;
+    engine::Ref<engine::GameObject> projectiles;
+    engine::Ref<engine::GameObject> projectileHolder;
+    engine::Vec2 touchedArea;
+    engine::Ref<engine::Animator> animator;
+    bool canSelectNewEnemy = true;
+    bool canCreateProjectile = false;
+    bool canActiveManuelDetection = false;
+};
+
+}  // namespace game

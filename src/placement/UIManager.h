@@ -1,0 +1,77 @@
+// The placement cursor: turns a tap into a build spot (snapped beside defenders and the road, with the
+// build menu kept on screen) or a defender selection (range indicator and sell price), refuses the road
+// and the forbidden areas, buys and sells defenders, and marks the drones' target with the arrow.
+#pragma once
+
+#include <vector>
+
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/Math.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/scene/Component.h"
+
+namespace game {
+
+class Defender;
+class Enemy;
+
+class UIManager : public engine::Component {
+public:
+    static void Reflect(engine::TypeBuilder<UIManager>& type);
+
+    // Buy and sell actions of the build menu and the range indicator.
+    void InstantiateFireDefender();
+    void InstantiateElectricDefender();
+    void InstantiateToxicDefender();
+    void InstantiateDeleceratorDefender();
+    void InstantiateTechnoDefender();
+    void SellDefender();
+
+    void EnableArrowSelection(Enemy* target);
+    bool GetArrowSelection() const { return allowArrowMark; }
+    void SetArrowSelection(bool state) { allowArrowMark = state; }
+    bool getHelpUIisActive() const { return helpLevelPanelIsActive; }
+    void SetHelpLevelPanelIsActive(bool state) { helpLevelPanelIsActive = state; }
+    void DisableAllowShowCanvas() { allowShowCanvas = false; }
+    void SetAllowForbiddenAS(bool state) { allowForbiddenAS = state; }
+
+    // Road bands from consecutive path nodes; the last entry is always empty.
+    static std::vector<engine::Rect> DrawRoadWayRectangles(const std::vector<engine::Vec2>& nodes);
+
+    void Start() override;
+    void Update() override;
+
+    // Authored in the level scene.
+    engine::Ref<engine::GameObject> mainBackGround;
+    engine::Ref<engine::GameObject> selectedPlace;
+    engine::Ref<engine::GameObject> circleRangeOfDefender;
+    engine::Ref<engine::GameObject> squareRangeOfDefender;
+    engine::Ref<engine::GameObject> arrow;
+    engine::Ref<engine::GameObject> forbiddenAreaSign;
+    engine::Ref<engine::Collider2D> collider1;
+    engine::Ref<engine::Collider2D> collider2;
+    float cameraWidhtForWorldSpace = 10.8F;
+    engine::TemplateRef fireDefender;
+    engine::TemplateRef toxicDefender;
+    engine::TemplateRef electricDefender;
+    engine::TemplateRef deceleratorDefender;
+    engine::TemplateRef technologicalDefender;
+
+private:
+    // Working state, with its creation defaults.
+    engine::Vec3 selectedDefender;
+    engine::Vec2 touchedArea;
+    engine::Vec2 clickedCanvasPos;
+    engine::Ref<engine::GameObject> uiEnvironment;
+    engine::Ref<Enemy> selectedEnemy;
+    std::vector<engine::Ref<Defender>> tempDefender;
+    std::vector<engine::Ref<engine::GameObject>> paths;
+    bool helpLevelPanelIsActive = false;
+    bool allowShowCanvas = true;
+    bool allowArrowMark = false;
+    bool allowForbiddenAS = false;
+    float timer = 0;
+    float timerForbiddenAS = 0;
+};
+
+}  // namespace game

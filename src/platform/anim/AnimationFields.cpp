@@ -1,0 +1,293 @@
+// Reading and describing animation controllers' content. Every problem is reported and loading goes on,
+// so `--check-content` lists all of a file's mistakes at once.
+#include "platform/anim/AnimationFields.h"
+
+#include <initializer_list>
+#include <string_view>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kProperties[] = {"position", "scale", "rotation", "colour", "sprite"};
+
+bool RejectUnknownKeys(const json& in, std::initializer_list<std::string_view> known, const char* what,
+                       FieldReader& reader) {
+    bool ok = true;
+    for (const auto& [key, value] : in.items()) {
+        bool found = false;
+        for (const std::string_view name : known) {
+            found = found || key == name;
+        }
+        if (!found) {
+            PointerScope scope(reader, key);
+            reader.Error(std::string("unknown key of ") + what);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+template <class T>
+bool LoadMember(T& out, const json& in, const char* key, bool required, FieldReader& reader) {
+    if (!in.contains(key)) {
+        if (required) {
+            reader.Error(std::string("missing \"") + key + "\"");
+            return false;
+        }
+        return true;
+    }
+    PointerScope scope(reader, key);
+    return FieldTraits<T>::Load(out, in[key], reader);
+}
+
+bool LoadTime(float& out, const json& in, FieldReader& reader) {
+    if (!LoadMember(out, in, "time", true, reader)) {
+        return false;
+    }
+    if (out < 0) {
+        PointerScope scope(reader, "time");
+        reader.Error("expected a time of 0 seconds or more");
+        return false;
+    }
+    return true;
+}
+
+// Checks that need the whole track: value counts, byte ranges, key order and one picture per key.
+bool CheckTrack(const AnimationTrack& track, FieldReader& reader) {
+    bool ok = true;
+    const int count = AnimatedValueCount(track.property);
+    if (track.keys.empty()) {
+        PointerScope scope(reader, "keys");
+        reader.Error("expected at least one key");
+        ok = false;
+    }
+    for (std::size_t i = 0; i < track.keys.size(); ++i) {
+        const AnimationKey& key = track.keys[i];
+        PointerScope keysScope(reader, "keys");
+        PointerScope keyScope(reader, std::to_string(i));
+        if (i > 0 && key.time < track.keys[i - 1].time) {
+            PointerScope scope(reader, "time");
+            reader.Error("expected keys in time order");
+            ok = false;
+        }
+        if (count == 0) {
+            if (!key.value.empty()) {
+                PointerScope scope(reader, "value");
+                reader.Error("a \"sprite\" key has no value: its picture comes from \"frames\"");
+                ok = false;
+            }
+            continue;
+        }
+        if (key.value.size() != static_cast<std::size_t>(count)) {
+            PointerScope scope(reader, "value");
+            reader.Error("expected " + std::to_string(count) + (count == 1 ? " number" : " numbers") +
+                         " for a \"" + track.property + "\" key");
+            ok = false;
+            continue;
+        }
+        if (track.property == "colour") {
+            for (const float channel : key.value) {
+                if (channel < 0 || channel > 255) {
+                    PointerScope scope(reader, "value");
+                    reader.Error("expected [r, g, b, a] with each channel from 0 to 255");
+                    ok = false;
+                    break;
+                }
+            }
+        }
+    }
+    if (count == 0 && track.frames.size() != track.keys.size()) {
+        PointerScope scope(reader, "frames");
+        reader.Error("expected one picture per key (" + std::to_string(track.keys.size()) + ")");
+        ok = false;
+    }
+    if (count != 0 && !track.frames.empty()) {
+        PointerScope scope(reader, "frames");
+        reader.Error("only a \"sprite\" track has frames");
+        ok = false;
+    }
+    return ok;
+}
+
+}  // namespace
+
+int AnimatedValueCount(const std::string& property) {
+    if (property == "position" || property == "scale") {
+        return 2;
+    }
+    if (property == "rotation") {
+        return 1;
+    }
+    if (property == "colour") {
+        return 4;
+    }
+    if (property == "sprite") {
+        return 0;
+    }
+    return -1;
+}
+
+bool FieldTraits<std::map<std::string, bool>>::Load(std::map<std::string, bool>& out, const json& in,
+                                                    FieldReader& reader) {
+    if (!in.is_object()) {
+        reader.Error("expected an object of flags, each true or false");
+        return false;
+    }
+    out.clear();
+    bool ok = true;
+    for (const auto& [key, value] : in.items()) {
+        PointerScope scope(reader, key);
+        bool flag = false;
+        if (FieldTraits<bool>::Load(flag, value, reader)) {
+            out[key] = flag;
+        } else {
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+json FieldTraits<std::map<std::string, bool>>::Save(const std::map<std::string, bool>& value,
+                                                    const FieldWriter& /*writer*/) {
+    json out = json::object();
+    for (const auto& [name, flag] : value) {
+        out[name] = flag;
+    }
+    return out;
+}
+
+bool FieldTraits<AnimationKey>::Load(AnimationKey& out, const json& in, FieldReader& reader) {
+    if (!in.is_object()) {
+        reader.Error(R"(expected a key {"time": seconds, "value": [numbers]})");
+        return false;
+    }
+    bool ok = RejectUnknownKeys(in, {"time", "value"}, "an animation key", reader);
+    ok = LoadTime(out.time, in, reader) && ok;
+    ok = LoadMember(out.value, in, "value", false, reader) && ok;
+    return ok;
+}
+
+json FieldTraits<AnimationKey>::Save(const AnimationKey& value, const FieldWriter& writer) {
+    json out = {{"time", value.time}};
+    if (!value.value.empty()) {
+        out["value"] = FieldTraits<std::vector<float>>::Save(value.value, writer);
+    }
+    return out;
+}
+
+bool FieldTraits<AnimationTrack>::Load(AnimationTrack& out, const json& in, FieldReader& reader) {
+    if (!in.is_object()) {
+        reader.Error(R"(expected a track {"target": path, "property": name, "keys": [...]})");
+        return false;
+    }
+    bool ok = RejectUnknownKeys(in, {"target", "property", "keys", "frames"}, "an animation track", reader);
+    ok = LoadMember(out.target, in, "target", false, reader) && ok;
+    bool wholeTrack = LoadMember(out.property, in, "property", true, reader);
+    if (wholeTrack && AnimatedValueCount(out.property) < 0) {
+        PointerScope scope(reader, "property");
+        std::string names;
+        for (const char* name : kProperties) {
+            names += names.empty() ? "" : ", ";
+            names += std::string("\"") + name + "\"";
+        }
+        reader.Error("expected one of " + names);
+        wholeTrack = false;
+    }
+    wholeTrack = LoadMember(out.keys, in, "keys", true, reader) && wholeTrack;
+    wholeTrack = LoadMember(out.frames, in, "frames", false, reader) && wholeTrack;
+    // Cross-checks only make sense once every part has been read.
+    if (wholeTrack) {
+        wholeTrack = CheckTrack(out, reader);
+    }
+    return ok && wholeTrack;
+}
+
+json FieldTraits<AnimationTrack>::Save(const AnimationTrack& value, const FieldWriter& writer) {
+    json out = {{"target", value.target},
+                {"property", value.property},
+                {"keys", FieldTraits<std::vector<AnimationKey>>::Save(value.keys, writer)}};
+    if (!value.frames.empty()) {
+        out["frames"] = FieldTraits<std::vector<PictureName>>::Save(value.frames, writer);
+    }
+    return out;
+}
+
+bool FieldTraits<AnimationEvent>::Load(AnimationEvent& out, const json& in, FieldReader& reader) {
+    if (!in.is_object()) {
+        reader.Error(R"(expected an event {"time": seconds, "call": "Kind.Operation", "arg": optional})");
+        return false;
+    }
+    bool ok = RejectUnknownKeys(in, {"time", "call", "arg"}, "an animation event", reader);
+    ok = LoadTime(out.time, in, reader) && ok;
+    if (!in.contains("call")) {
+        reader.Error("missing \"call\"");
+        return false;
+    }
+    if (!in["call"].is_string()) {
+        PointerScope scope(reader, "call");
+        reader.Error("expected \"Kind.Operation\"");
+        return false;
+    }
+    // The event's own time is not part of the call; the binding reads the rest and checks the operation.
+    json binding = {{"call", in["call"]}};
+    if (in.contains("arg")) {
+        binding["arg"] = in["arg"];
+    }
+    return FieldTraits<Binding>::Load(out.call, binding, reader) && ok;
+}
+
+json FieldTraits<AnimationEvent>::Save(const AnimationEvent& value, const FieldWriter& /*writer*/) {
+    json out = {{"time", value.time}, {"call", value.call.call}};
+    if (!value.call.argument.is_null()) {
+        out["arg"] = value.call.argument;
+    }
+    return out;
+}
+
+bool FieldTraits<AnimationState>::Load(AnimationState& out, const json& in, FieldReader& reader) {
+    if (!in.is_object()) {
+        reader.Error(R"(expected a state {"name": text, "when": {...}, "length": seconds, "tracks": [...]})");
+        return false;
+    }
+    bool ok = RejectUnknownKeys(in, {"name", "when", "length", "loop", "tracks", "events"},
+                                "an animation state", reader);
+    ok = LoadMember(out.name, in, "name", false, reader) && ok;
+    ok = LoadMember(out.when, in, "when", false, reader) && ok;
+    bool lengthOk = LoadMember(out.length, in, "length", false, reader);
+    if (lengthOk && out.length <= 0) {
+        PointerScope scope(reader, "length");
+        reader.Error("expected a length of more than 0 seconds");
+        lengthOk = false;
+    }
+    ok = lengthOk && ok;
+    ok = LoadMember(out.loop, in, "loop", false, reader) && ok;
+    ok = LoadMember(out.tracks, in, "tracks", false, reader) && ok;
+    const bool eventsOk = LoadMember(out.events, in, "events", false, reader);
+    ok = eventsOk && ok;
+    // An event after the end would never fire (and would skew a looping state's timeline).
+    if (eventsOk && lengthOk) {
+        for (std::size_t i = 0; i < out.events.size(); ++i) {
+            if (out.events[i].time > out.length) {
+                PointerScope eventsScope(reader, "events");
+                PointerScope eventScope(reader, std::to_string(i));
+                PointerScope timeScope(reader, "time");
+                reader.Error("expected a time within the state's length of " + json(out.length).dump() +
+                             " seconds");
+                ok = false;
+            }
+        }
+    }
+    return ok;
+}
+
+json FieldTraits<AnimationState>::Save(const AnimationState& value, const FieldWriter& writer) {
+    return {{"name", value.name},
+            {"when", FieldTraits<std::map<std::string, bool>>::Save(value.when, writer)},
+            {"length", value.length},
+            {"loop", value.loop},
+            {"tracks", FieldTraits<std::vector<AnimationTrack>>::Save(value.tracks, writer)},
+            {"events", FieldTraits<std::vector<AnimationEvent>>::Save(value.events, writer)}};
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+// How animation controllers are written in content: flag tables, states, tracks, keys and events, each
+// read with its problems reported at its JSON pointer.
+#pragma once
+
+#include "platform/anim/Animator.h"
+#include "platform/content/TypeRegistry.h"
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+// {"isAttack": false, "makeExplosion": false}
+template <>
+struct FieldTraits<std::map<std::string, bool>> {
+    static bool Load(std::map<std::string, bool>& out, const json& in, FieldReader& reader);
+    static json Save(const std::map<std::string, bool>& value, const FieldWriter& writer);
+};
+
+// {"time": 0.4, "value": [10]}
+template <>
+struct FieldTraits<AnimationKey> {
+    static bool Load(AnimationKey& out, const json& in, FieldReader& reader);
+    static json Save(const AnimationKey& value, const FieldWriter& writer);
+};
+
+// {"target": "Barrel", "property": "rotation", "keys": [...], "frames": [...]}
+template <>
+struct FieldTraits<AnimationTrack> {
+    static bool Load(AnimationTrack& out, const json& in, FieldReader& reader);
+    static json Save(const AnimationTrack& value, const FieldWriter& writer);
+};
+
+// {"time": 0.5, "call": "Kind.Operation", "arg": optional}
+template <>
+struct FieldTraits<AnimationEvent> {
+    static bool Load(AnimationEvent& out, const json& in, FieldReader& reader);
+    static json Save(const AnimationEvent& value, const FieldWriter& writer);
+};
+
+// {"name": "Attack", "when": {...}, "length": 0.8, "loop": true, "tracks": [...], "events": [...]}
+template <>
+struct FieldTraits<AnimationState> {
+    static bool Load(AnimationState& out, const json& in, FieldReader& reader);
+    static json Save(const AnimationState& value, const FieldWriter& writer);
+};
+
+// Numbers per key of a track property (0 for "sprite", whose keys only carry times); -1 if unknown.
+int AnimatedValueCount(const std::string& property);
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+// The sound source's reflection and its part of the enable/disable lifecycle; the audio system does the
+// playing.
+#include "platform/audio/AudioSource.h"
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/engine/Engine.h"
+
+namespace engine {
+
+namespace {
+
+void CheckVolume(const AudioSource& source, FieldReader& reader) {
+    if (source.volume < 0 || source.volume > 1) {
+        PointerScope scope(reader, "volume");
+        reader.Error("expected a volume from 0 to 1");
+    }
+}
+
+}  // namespace
+
+void AudioSource::Reflect(TypeBuilder<AudioSource>& type) {
+    type.Field("clip", &AudioSource::clip)
+        .Field("loop", &AudioSource::loop)
+        .Field("volume", &AudioSource::volume)
+        .Field("mute", &AudioSource::mute)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .EnabledField()
+        .State("playing", &AudioSource::playing_)
+        .Op("Play", &AudioSource::Play)
+        .Op("Stop", &AudioSource::Stop)
+        .Validate(CheckVolume);
+}
+
+void AudioSource::Play() {
+    GetEngine().GetAudio().StartSource(*this);
+}
+
+void AudioSource::Stop() {
+    GetEngine().GetAudio().StopSource(*this);
+}
+
+void AudioSource::OnEnable() {
+    if (playOnAwake && !clip.Empty()) {
+        Play();
+    }
+}
+
+void AudioSource::OnDisable() {
+    Stop();
+}
+
+}  // namespace engine

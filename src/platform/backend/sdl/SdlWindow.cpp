@@ -1,0 +1,142 @@
+#include "platform/backend/sdl/SdlWindow.h"
+
+#include "platform/input/Input.h"
+
+#include <SDL_image.h>
+
+namespace engine {
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowOptions& options, CanvasAssets assets,
+                                           std::string& error) {
+    std::unique_ptr<SdlWindow> window(new SdlWindow());
+    if (!window->video_.Ok()) {
+        error = "no display: " + window->video_.Error();
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    window->window_ = SDL_CreateWindow("Pathguard", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options.width, options.height, flags);
+    if (window->window_ == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window->window_, 90, 160);
+
+    constexpr Uint32 kRenderers[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
+                                     SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
+    for (const Uint32 kind : kRenderers) {
+        window->renderer_ = SDL_CreateRenderer(window->window_, -1, kind);
+        if (window->renderer_ != nullptr) {
+            break;
+        }
+    }
+    if (window->renderer_ == nullptr) {
+        error = std::string("cannot create a renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(window->renderer_, &info) == 0) {
+        window->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        window->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+    window->canvas_ = std::make_unique<SdlCanvasRenderer>(window->renderer_, std::move(assets));
+    if (!window->canvas_->Ok()) {
+        error = window->canvas_->Error();
+        return nullptr;
+    }
+    return window;
+}
+
+SdlWindow::~SdlWindow() {
+    canvas_.reset();
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+}
+
+void SdlWindow::Draw(const RenderList& list) {
+    canvas_->Render(list);
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlWindow::SaveScreenshot(const RenderList& list, const std::filesystem::path& file,
+                               std::string& error) {
+    canvas_->Render(list);
+    const SDL_Point size = DrawableSize();
+    // No alpha: a GPU back buffer's alpha channel says nothing about what the player sees.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGB888);
+    if (surface == nullptr) {
+        error = std::string("cannot take a screenshot: ") + SDL_GetError();
+        SDL_RenderPresent(renderer_);
+        return false;
+    }
+    // Read before presenting: after a present the back buffer's contents are undefined.
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, surface->pixels,
+                                           surface->pitch) == 0;
+    if (!read) {
+        error = std::string("cannot read the window's pixels: ") + SDL_GetError();
+    }
+    SDL_RenderPresent(renderer_);
+    bool saved = false;
+    if (read) {
+        saved = IMG_SavePNG(surface, file.string().c_str()) == 0;
+        if (!saved) {
+            error = "cannot write " + file.string() + ": " + IMG_GetError();
+        }
+    }
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+bool SdlWindow::PumpEvents(Input& input) {
+    bool open = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) {
+            open = false;
+            continue;
+        }
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        touches_.Handle(event, {static_cast<float>(width), static_cast<float>(height)}, input);
+    }
+    return open;
+}
+
+void SdlWindow::SetScreenSaverEnabled(bool enabled) {
+    if (enabled) {
+        SDL_EnableScreenSaver();
+    } else {
+        SDL_DisableScreenSaver();
+    }
+}
+
+void SdlWindow::PaceFrame(double targetSeconds) {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (!vsync_ && lastFrame_ != 0) {
+        const auto elapsed = [&]() {
+            return static_cast<double>(SDL_GetPerformanceCounter() - lastFrame_) / frequency;
+        };
+        const double remaining = targetSeconds - elapsed();
+        if (remaining > 0) {
+            // SDL_Delay sleeps whole milliseconds and may oversleep by one: sleep short, then spin.
+            if (remaining > 0.002) {
+                SDL_Delay(static_cast<Uint32>((remaining - 0.001) * 1000));
+            }
+            while (elapsed() < targetSeconds) {
+            }
+            now = SDL_GetPerformanceCounter();
+        }
+    }
+    lastFrame_ = now;
+}
+
+}  // namespace engine

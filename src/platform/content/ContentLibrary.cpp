@@ -1,0 +1,602 @@
+#include "platform/content/ContentLibrary.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/content/TypeRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::uintmax_t kMaxContentFileBytes = 8U * 1024U * 1024U;
+
+const std::filesystem::path kSystemFontDirs[] = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
+                                                 "/usr/share/fonts/TTF"};
+
+std::string EscapeToken(const std::string& token) {
+    std::string escaped;
+    for (const char c : token) {
+        if (c == '~') {
+            escaped += "~0";
+        } else if (c == '/') {
+            escaped += "~1";
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// A safe file name: no folders, no way out of the content folder.
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name != "." && name != ".." && name.find('\0') == std::string::npos;
+}
+
+bool ReadDocument(const std::filesystem::path& path, const std::string& file, nlohmann::json& document,
+                  std::vector<ContentProblem>& problems) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        problems.push_back({file, "", "no such file"});
+        return false;
+    }
+    if (std::filesystem::file_size(path, error) > kMaxContentFileBytes) {
+        problems.push_back({file, "", "the file is too large to be content"});
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string contents = text.str();
+    try {
+        document = nlohmann::json::parse(contents, nullptr, true, true);
+    } catch (const nlohmann::json::parse_error& parseError) {
+        std::size_t line = 1;
+        std::size_t column = 1;
+        for (std::size_t i = 0; i + 1 < parseError.byte && i < contents.size(); ++i) {
+            if (contents[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        problems.push_back(
+            {file, "", "syntax error at line " + std::to_string(line) + ", column " + std::to_string(column)});
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Reads one content file: builds its objects, resolves their references once all exist, validates.
+class ContentLibrary::Loader : public FieldReader {
+public:
+    Loader(ContentLibrary& library, Scene& scene, std::string file, std::vector<ContentProblem>& problems,
+           bool asTemplate)
+        : library_(library), scene_(scene), file_(std::move(file)), problems_(problems), asTemplate_(asTemplate) {}
+
+    void Error(const std::string& message) override { problems_.push_back({file_, Pointer(), message}); }
+    void Push(const std::string& token) override { pointer_.push_back(EscapeToken(token)); }
+    void Pop() override { pointer_.pop_back(); }
+    void DeferObject(const std::string& path, std::function<void(GameObject*, FieldReader&)> assign) override {
+        deferred_.push_back({pointer_, path, std::move(assign)});
+    }
+    // A broken template's own problems are reported in its file; here it is just not there.
+    const Template* FindTemplate(const std::string& name) override { return library_.GetTemplate(name); }
+    bool AssetExists(AssetKind kind, const std::string& name) override { return library_.AssetExists(kind, name); }
+    const TypeRegistry& Types() const override { return library_.engine_.Types(); }
+
+    std::string Pointer() const {
+        std::string pointer;
+        for (const std::string& token : pointer_) {
+            pointer += "/" + token;
+        }
+        return pointer;
+    }
+
+    // Builds an object definition (and its children) under parent.
+    GameObject* Build(const nlohmann::json& def, GameObject* parent) {
+        if (!def.is_object()) {
+            Error("expected an object definition");
+            return nullptr;
+        }
+        static const std::set<std::string> kKeys{"name",     "tag",        "active",   "position", "rotation",
+                                                  "scale",    "components", "children", "template", "overrides"};
+        for (const auto& [key, value] : def.items()) {
+            if (kKeys.count(key) == 0) {
+                PointerScope scope(*this, key);
+                Error("unknown key of an object");
+            }
+        }
+        GameObject* object = nullptr;
+        if (def.contains("template")) {
+            PointerScope scope(*this, "template");
+            if (!def["template"].is_string()) {
+                Error("expected the name of a template");
+                return nullptr;
+            }
+            const Template* source = FindTemplate(def["template"].get<std::string>());
+            if (source == nullptr) {
+                Error("no template named \"" + def["template"].get<std::string>() + "\"");
+                return nullptr;
+            }
+            object = &scene_.CloneUnder(*source->Root(), parent, asTemplate_);
+            created_.push_back(object);
+        } else {
+            std::string name = "Object";
+            if (def.contains("name")) {
+                PointerScope scope(*this, "name");
+                FieldTraits<std::string>::Load(name, def["name"], *this);
+            }
+            object = asTemplate_ ? &scene_.CreateTemplateObject(name, parent) : &scene_.CreateObject(name, parent);
+            created_.push_back(object);
+        }
+        ApplyObjectKeys(def, *object);
+        if (def.contains("components")) {
+            PointerScope scope(*this, "components");
+            if (!def["components"].is_array()) {
+                Error("expected a list of components");
+            } else {
+                for (std::size_t i = 0; i < def["components"].size(); ++i) {
+                    PointerScope item(*this, std::to_string(i));
+                    AddComponent(def["components"][i], *object);
+                }
+            }
+        }
+        if (def.contains("children")) {
+            PointerScope scope(*this, "children");
+            if (!def["children"].is_array()) {
+                Error("expected a list of objects");
+            } else {
+                for (std::size_t i = 0; i < def["children"].size(); ++i) {
+                    PointerScope item(*this, std::to_string(i));
+                    Build(def["children"][i], object);
+                }
+            }
+        }
+        if (def.contains("overrides")) {
+            PointerScope scope(*this, "overrides");
+            ApplyOverrides(def["overrides"], *object);
+        }
+        return object;
+    }
+
+    void ResolveDeferred(const std::vector<GameObject*>& roots, GameObject* templateRoot) {
+        for (Deferred& item : deferred_) {
+            const std::vector<std::string> saved = pointer_;
+            pointer_ = item.pointer;
+            GameObject* target = Lookup(item.path, roots, templateRoot);
+            if (target == nullptr) {
+                Error("no object at path \"" + item.path + "\" in this file");
+            } else {
+                item.assign(target, *this);
+            }
+            pointer_ = saved;
+        }
+        deferred_.clear();
+    }
+
+    void Validate() {
+        for (const auto& [component, pointer] : componentPointers_) {
+            const TypeInfo* type = Types().Find(component->Kind());
+            if (type != nullptr && type->validate) {
+                const std::vector<std::string> saved = pointer_;
+                pointer_ = pointer;
+                type->validate(*component, *this);
+                pointer_ = saved;
+            }
+        }
+    }
+
+    const std::vector<GameObject*>& Created() const { return created_; }
+
+private:
+    struct Deferred {
+        std::vector<std::string> pointer;
+        std::string path;
+        std::function<void(GameObject*, FieldReader&)> assign;
+    };
+
+    void ApplyObjectKeys(const nlohmann::json& def, GameObject& object) {
+        if (def.contains("name") && def.contains("template")) {
+            PointerScope scope(*this, "name");
+            std::string name;
+            if (FieldTraits<std::string>::Load(name, def["name"], *this)) {
+                object.SetName(name);
+            }
+        }
+        if (object.Name().find('/') != std::string::npos || object.Name().empty()) {
+            PointerScope scope(*this, "name");
+            Error("an object's name must not be empty or contain '/'");
+        }
+        if (def.contains("tag")) {
+            PointerScope scope(*this, "tag");
+            std::string tag;
+            if (FieldTraits<std::string>::Load(tag, def["tag"], *this)) {
+                object.SetTag(tag);
+            }
+        }
+        if (def.contains("position")) {
+            PointerScope scope(*this, "position");
+            Vec3 position;
+            if (FieldTraits<Vec3>::Load(position, def["position"], *this)) {
+                object.SetLocalPosition(position);
+            }
+        }
+        if (def.contains("rotation")) {
+            PointerScope scope(*this, "rotation");
+            float rotation = 0;
+            if (FieldTraits<float>::Load(rotation, def["rotation"], *this)) {
+                object.SetLocalRotation(rotation);
+            }
+        }
+        if (def.contains("scale")) {
+            PointerScope scope(*this, "scale");
+            Vec3 scale{1, 1, 1};
+            if (def["scale"].is_array() && def["scale"].size() == 2) {
+                Vec2 xy;
+                if (FieldTraits<Vec2>::Load(xy, def["scale"], *this)) {
+                    object.SetLocalScale({xy.x, xy.y, 1});
+                }
+            } else if (FieldTraits<Vec3>::Load(scale, def["scale"], *this)) {
+                object.SetLocalScale(scale);
+            }
+        }
+        if (def.contains("active")) {
+            PointerScope scope(*this, "active");
+            bool active = true;
+            if (FieldTraits<bool>::Load(active, def["active"], *this)) {
+                object.SetActive(active);
+            }
+        }
+    }
+
+    void LoadFields(const nlohmann::json& fields, Component& component, const TypeInfo& type, bool skipType) {
+        componentPointers_.emplace_back(&component, pointer_);
+        for (const auto& [key, value] : fields.items()) {
+            if (skipType && key == "type") {
+                continue;
+            }
+            PointerScope scope(*this, key);
+            const FieldInfo* field = type.FindField(key);
+            if (field == nullptr) {
+                Error(type.name + " has no field \"" + key + "\"");
+                continue;
+            }
+            if (!field->authored) {
+                Error(type.name + "." + key + " is working state and cannot be set in content");
+                continue;
+            }
+            field->load(component, value, *this);
+        }
+    }
+
+    void AddComponent(const nlohmann::json& def, GameObject& object) {
+        if (!def.is_object() || !def.contains("type") || !def["type"].is_string()) {
+            Error(R"(expected a component: {"type": "Kind", fields...})");
+            return;
+        }
+        const std::string kind = def["type"].get<std::string>();
+        const TypeInfo* type = Types().Find(kind);
+        if (type == nullptr) {
+            PointerScope scope(*this, "type");
+            Error("unknown component kind \"" + kind + "\"");
+            return;
+        }
+        Component* component = Types().Create(kind, object);
+        LoadFields(def, *component, *type, true);
+    }
+
+    void ApplyOverrides(const nlohmann::json& overrides, GameObject& instance) {
+        if (!overrides.is_object()) {
+            Error("expected an object of paths inside the instance");
+            return;
+        }
+        for (const auto& [path, changes] : overrides.items()) {
+            PointerScope scope(*this, path);
+            GameObject* target = path.empty() || path == "." ? &instance : instance.FindChild(path);
+            if (target == nullptr) {
+                Error("the instance has no object at \"" + path + "\"");
+                continue;
+            }
+            if (!changes.is_object()) {
+                Error("expected the changes of that object");
+                continue;
+            }
+            static const std::set<std::string> kObjectKeys{"name", "tag", "active", "position", "rotation", "scale"};
+            nlohmann::json objectKeys = nlohmann::json::object();
+            for (const auto& [key, value] : changes.items()) {
+                if (kObjectKeys.count(key) != 0) {
+                    objectKeys[key] = value;
+                    continue;
+                }
+                PointerScope keyScope(*this, key);
+                const TypeInfo* type = Types().Find(key);
+                if (type == nullptr) {
+                    Error("unknown component kind \"" + key + "\"");
+                    continue;
+                }
+                Component* component = nullptr;
+                for (const auto& candidate : target->Components()) {
+                    if (candidate->Kind() == type->kind) {
+                        component = candidate.get();
+                        break;
+                    }
+                }
+                if (component == nullptr) {
+                    Error("object \"" + target->Name() + "\" has no " + key);
+                    continue;
+                }
+                if (!value.is_object()) {
+                    Error("expected the fields to change");
+                    continue;
+                }
+                LoadFields(value, *component, *type, false);
+            }
+            if (objectKeys.contains("name")) {
+                std::string name;
+                PointerScope keyScope(*this, "name");
+                if (FieldTraits<std::string>::Load(name, objectKeys["name"], *this)) {
+                    target->SetName(name);
+                }
+                objectKeys.erase("name");
+            }
+            ApplyObjectKeys(objectKeys, *target);
+        }
+    }
+
+    static GameObject* Lookup(const std::string& path, const std::vector<GameObject*>& roots,
+                              GameObject* templateRoot) {
+        if (templateRoot != nullptr) {
+            return path.empty() || path == "." ? templateRoot : templateRoot->FindChild(path);
+        }
+        const auto slash = path.find('/');
+        const std::string first = path.substr(0, slash);
+        const std::string rest = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+        for (GameObject* root : roots) {
+            if (root->Name() == first) {
+                if (GameObject* found = root->FindChild(rest)) {
+                    return found;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    ContentLibrary& library_;
+    Scene& scene_;
+    std::string file_;
+    std::vector<ContentProblem>& problems_;
+    bool asTemplate_;
+    std::vector<std::string> pointer_;
+    std::vector<Deferred> deferred_;
+    std::vector<GameObject*> created_;
+    std::vector<std::pair<Component*, std::vector<std::string>>> componentPointers_;
+};
+
+ContentLibrary::ContentLibrary(Engine& engine, std::filesystem::path contentDir)
+    : engine_(engine), dir_(std::move(contentDir)) {}
+
+ContentLibrary::~ContentLibrary() = default;
+
+const std::vector<ContentProblem>& ContentLibrary::TemplateProblems(const std::string& name) const {
+    static const std::vector<ContentProblem> kNone;
+    const auto found = templateProblems_.find(name);
+    return found == templateProblems_.end() ? kNone : found->second;
+}
+
+const Template* ContentLibrary::GetTemplate(const std::string& name) {
+    if (const auto found = templates_.find(name); found != templates_.end()) {
+        return found->second.get();
+    }
+    const std::string file = "templates/" + name + ".json";
+    if (std::find(loadingTemplates_.begin(), loadingTemplates_.end(), name) != loadingTemplates_.end()) {
+        templateProblems_[name].push_back({file, "", "the template is built on itself"});
+        return nullptr;
+    }
+    if (templateProblems_.count(name) != 0) {
+        return nullptr;
+    }
+    std::vector<ContentProblem>& problems = templateProblems_[name];
+    if (!IsPlainFileName(name + ".json")) {
+        problems.push_back({file, "", "no such file"});
+        return nullptr;
+    }
+    nlohmann::json document;
+    if (!ReadDocument(dir_ / "templates" / (name + ".json"), file, document, problems)) {
+        return nullptr;
+    }
+    loadingTemplates_.push_back(name);
+    Scene& scene = engine_.GetScene();
+    std::vector<ContentProblem> found;
+    Loader loader(*this, scene, file, found, true);
+    GameObject* root = nullptr;
+    if (!document.is_object()) {
+        found.push_back({file, "", "expected an object definition"});
+    } else {
+        if (document.contains("name") && document["name"] != name) {
+            found.push_back({file, "/name", "the root's name must be the template's name \"" + name + "\""});
+        }
+        nlohmann::json def = document;
+        if (!def.contains("name") && !def.contains("template")) {
+            def["name"] = name;
+        }
+        root = loader.Build(def, nullptr);
+        if (root != nullptr) {
+            root->SetName(name);
+            loader.ResolveDeferred({}, root);
+            loader.Validate();
+        }
+    }
+    loadingTemplates_.pop_back();
+    // A problem in a template this one is built on is already reported in that template's own file.
+    problems.insert(problems.end(), found.begin(), found.end());
+    if (!problems.empty()) {
+        for (GameObject* object : loader.Created()) {
+            if (object->Parent() == nullptr && object->Exists()) {
+                scene.DestroyImmediate(*object);
+            }
+        }
+        return nullptr;
+    }
+    templateProblems_.erase(name);
+    auto stored = std::make_unique<Template>(name, dir_ / "templates" / (name + ".json"), root);
+    const Template* result = stored.get();
+    templates_[name] = std::move(stored);
+    return result;
+}
+
+bool ContentLibrary::SceneExists(const std::string& name) const {
+    std::error_code error;
+    return IsPlainFileName(name + ".json") && std::filesystem::is_regular_file(dir_ / "scenes" / (name + ".json"), error);
+}
+
+bool ContentLibrary::LoadScene(const std::string& name, Scene& scene, std::vector<ContentProblem>& problems) {
+    const std::string file = "scenes/" + name + ".json";
+    if (!IsPlainFileName(name + ".json")) {
+        problems.push_back({file, "", "no such file"});
+        return false;
+    }
+    nlohmann::json document;
+    if (!ReadDocument(dir_ / "scenes" / (name + ".json"), file, document, problems)) {
+        return false;
+    }
+    return LoadSceneDocument(document, file, scene, problems);
+}
+
+bool ContentLibrary::LoadSceneDocument(const nlohmann::json& document, const std::string& file, Scene& scene,
+                                       std::vector<ContentProblem>& problems, std::vector<GameObject*>* roots) {
+    const std::size_t before = problems.size();
+    if (!document.is_object()) {
+        problems.push_back({file, "", R"(expected {"objects": [...]})"});
+        return false;
+    }
+    for (const auto& [key, value] : document.items()) {
+        if (key != "objects" && key != "description") {
+            problems.push_back({file, "/" + EscapeToken(key), "unknown key of a scene"});
+        }
+    }
+    if (!document.contains("objects") || !document["objects"].is_array()) {
+        problems.push_back({file, "/objects", "expected a list of objects"});
+        return false;
+    }
+    scene.BeginConstruction();
+    Loader loader(*this, scene, file, problems, false);
+    std::vector<GameObject*> built;
+    {
+        PointerScope scope(loader, "objects");
+        for (std::size_t i = 0; i < document["objects"].size(); ++i) {
+            PointerScope item(loader, std::to_string(i));
+            if (GameObject* object = loader.Build(document["objects"][i], nullptr)) {
+                built.push_back(object);
+            }
+        }
+    }
+    loader.ResolveDeferred(built, nullptr);
+    loader.Validate();
+    if (problems.size() > before) {
+        for (GameObject* object : built) {
+            scene.DestroyImmediate(*object);
+        }
+        scene.EndConstruction();
+        return false;
+    }
+    if (roots != nullptr) {
+        *roots = built;
+        // The caller looks at the objects before they wake up (content checks).
+        scene.EndConstruction();
+        return true;
+    }
+    scene.EndConstruction();
+    return true;
+}
+
+bool ContentLibrary::AssetExists(AssetKind kind, const std::string& name) const {
+    std::error_code error;
+    return IsPlainFileName(name) && std::filesystem::is_regular_file(AssetPath(kind, name), error);
+}
+
+std::filesystem::path ContentLibrary::AssetPath(AssetKind kind, const std::string& name) const {
+    if (!IsPlainFileName(name)) {
+        return {};
+    }
+    switch (kind) {
+        case AssetKind::Picture:
+            return dir_ / "art" / name;
+        case AssetKind::Sound:
+            return dir_ / "sounds" / name;
+        case AssetKind::Font: {
+            std::error_code error;
+            const std::filesystem::path own = dir_ / "fonts" / name;
+            if (std::filesystem::is_regular_file(own, error)) {
+                return own;
+            }
+            for (const auto& folder : kSystemFontDirs) {
+                if (std::filesystem::is_regular_file(folder / name, error)) {
+                    return folder / name;
+                }
+            }
+            return own;
+        }
+    }
+    return {};
+}
+
+std::vector<ContentProblem> ContentLibrary::CheckAll(const std::vector<std::string>& requiredScenes) {
+    std::vector<ContentProblem> problems;
+    std::error_code error;
+    std::set<std::string> templateNames;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "templates", error)) {
+        if (entry.path().extension() == ".json") {
+            templateNames.insert(entry.path().stem().string());
+        }
+    }
+    for (const std::string& name : templateNames) {
+        GetTemplate(name);
+        const auto& found = TemplateProblems(name);
+        problems.insert(problems.end(), found.begin(), found.end());
+    }
+    std::set<std::string> sceneNames;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "scenes", error)) {
+        if (entry.path().extension() == ".json") {
+            sceneNames.insert(entry.path().stem().string());
+        }
+    }
+    for (const std::string& required : requiredScenes) {
+        if (sceneNames.count(required) == 0) {
+            problems.push_back({"scenes/" + required + ".json", "", "the scene of the build list is missing"});
+        }
+    }
+    for (const std::string& name : sceneNames) {
+        const std::string file = "scenes/" + name + ".json";
+        nlohmann::json document;
+        if (!ReadDocument(dir_ / "scenes" / (name + ".json"), file, document, problems)) {
+            continue;
+        }
+        // A scratch scene: the objects are looked at, never woken, and removed again.
+        Scene scratch(engine_);
+        scratch.BeginConstruction();
+        std::vector<GameObject*> roots;
+        if (LoadSceneDocument(document, file, scratch, problems, &roots)) {
+            for (const SceneCheck& check : sceneChecks_) {
+                check(file, scratch, roots, problems);
+            }
+        }
+        for (GameObject* root : std::vector<GameObject*>(scratch.Roots())) {
+            scratch.DestroyImmediate(*root);
+        }
+        scratch.EndConstruction();
+    }
+    return problems;
+}
+
+}  // namespace engine

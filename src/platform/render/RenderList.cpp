@@ -1,0 +1,37 @@
+// The frame's drawing commands, appended in drawing order.
+#include "platform/render/RenderList.h"
+
+namespace engine {
+
+void RenderList::AddQuad(DrawQuad quad) {
+    DrawItem item;
+    item.kind = DrawItem::Kind::Quad;
+    item.quad = std::move(quad);
+    items_.push_back(std::move(item));
+}
+
+void RenderList::AddLine(DrawLine line) {
+    DrawItem item;
+    item.kind = DrawItem::Kind::Line;
+    item.line = line;
+    items_.push_back(std::move(item));
+}
+
+void RenderList::AddText(DrawText text) {
+    DrawItem item;
+    item.kind = DrawItem::Kind::Text;
+    item.text = std::move(text);
+    items_.push_back(std::move(item));
+}
+
+void RenderList::AddRect(const Rect& screenRect, Color colour, std::string picture) {
+    DrawQuad quad;
+    // Screen y grows downwards: the picture's bottom edge is the rectangle's larger y.
+    quad.corners = {Vec2{screenRect.XMin(), screenRect.YMax()}, Vec2{screenRect.XMax(), screenRect.YMax()},
+                    Vec2{screenRect.XMax(), screenRect.YMin()}, Vec2{screenRect.XMin(), screenRect.YMin()}};
+    quad.picture = std::move(picture);
+    quad.colour = colour;
+    AddQuad(std::move(quad));
+}
+
+}  // namespace engine

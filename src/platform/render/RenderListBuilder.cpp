@@ -1,0 +1,302 @@
+// Turns the scene into the frame's render list: world sprites, lines, particles and world canvases
+// interleaved by sorting order (ties in hierarchy order), then screen canvases, then the services'
+// overlays. Everything is converted to reference-screen pixels here, so backends only rasterise.
+#include "platform/render/RenderListBuilder.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderList.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/services/AdService.h"
+#include "platform/services/PurchaseService.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UISystem.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// The share of a rounded image's shorter side that its corners take.
+constexpr float kRoundedCornerShare = 0.2F;
+// How fast a jittering beam flickers (radians of the wave per second of game time).
+constexpr float kJitterSpeed = 50.0F;
+
+struct WorldItem {
+    enum class Kind { Sprite, Line, Particles, Canvas } kind;
+    int sortingOrder;
+    const Component* component;
+};
+
+// Corners of a rectangle turned about its centre, from the bottom left counter-clockwise; offsets are
+// y-up, as world and canvas units are, and come out in y-down screen pixels.
+std::array<Vec2, 4> TurnedCorners(Vec2 centre, float left, float right, float bottom, float top,
+                                  float degrees) {
+    const std::array<Vec2, 4> local{Vec2{left, bottom}, Vec2{right, bottom}, Vec2{right, top},
+                                    Vec2{left, top}};
+    std::array<Vec2, 4> corners;
+    for (std::size_t i = 0; i < local.size(); ++i) {
+        const Vec2 turned = degrees == 0 ? local[i] : math::Rotate(local[i], degrees);
+        corners[i] = {centre.x + turned.x, centre.y - turned.y};
+    }
+    return corners;
+}
+
+class Builder {
+  public:
+    Builder(Engine& engine, RenderList& list)
+        : engine_(engine), list_(list), ui_(engine.GetUI()), camera_(Camera::Main(engine.GetScene())) {}
+
+    void Build() {
+        list_.Clear();
+        list_.clearColour = camera_ != nullptr ? camera_->backgroundColour : RenderList{}.clearColour;
+        for (GameObject* root : engine_.GetScene().Roots()) {
+            Collect(*root);
+        }
+        std::stable_sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
+            return a.sortingOrder < b.sortingOrder;
+        });
+        std::stable_sort(screen_.begin(), screen_.end(),
+                         [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+        if (camera_ != nullptr) {
+            for (const WorldItem& item : world_) {
+                DrawWorldItem(item);
+            }
+        }
+        for (const Canvas* canvas : screen_) {
+            DrawCanvas(*canvas);
+        }
+        engine_.Ads().Draw(list_);
+        engine_.Store().Draw(list_);
+    }
+
+  private:
+    void Collect(const GameObject& object) {
+        if (!object.ActiveInHierarchy()) {
+            return;
+        }
+        for (const auto& component : object.Components()) {
+            if (!component->Enabled()) {
+                continue;
+            }
+            const KindId kind = component->Kind();
+            if (kind == KindOf<SpriteRenderer>()) {
+                const auto& sprite = static_cast<const SpriteRenderer&>(*component);
+                world_.push_back({WorldItem::Kind::Sprite, sprite.sortingOrder, &sprite});
+            } else if (kind == KindOf<LineRenderer>()) {
+                const auto& line = static_cast<const LineRenderer&>(*component);
+                world_.push_back({WorldItem::Kind::Line, line.sortingOrder, &line});
+            } else if (kind == KindOf<ParticleSystem>()) {
+                const auto& particles = static_cast<const ParticleSystem&>(*component);
+                world_.push_back({WorldItem::Kind::Particles, particles.sortingOrder, &particles});
+            } else if (kind == KindOf<Canvas>()) {
+                const auto& canvas = static_cast<const Canvas&>(*component);
+                if (canvas.renderMode == CanvasMode::World) {
+                    world_.push_back({WorldItem::Kind::Canvas, canvas.sortingOrder, &canvas});
+                } else {
+                    screen_.push_back(&canvas);
+                }
+            }
+        }
+        for (const GameObject* child : object.Children()) {
+            Collect(*child);
+        }
+    }
+
+    void DrawWorldItem(const WorldItem& item) {
+        switch (item.kind) {
+            case WorldItem::Kind::Sprite:
+                DrawSprite(static_cast<const SpriteRenderer&>(*item.component));
+                break;
+            case WorldItem::Kind::Line:
+                DrawLines(static_cast<const LineRenderer&>(*item.component));
+                break;
+            case WorldItem::Kind::Particles:
+                DrawParticles(static_cast<const ParticleSystem&>(*item.component));
+                break;
+            case WorldItem::Kind::Canvas:
+                DrawCanvas(static_cast<const Canvas&>(*item.component));
+                break;
+        }
+    }
+
+    float PixelsPerUnit() const { return 1.0F / camera_->WorldUnitsPerPixel(); }
+
+    // A world rectangle (half extents, signed so that negative scales mirror) turned about its centre.
+    std::array<Vec2, 4> WorldCorners(Vec3 centre, Vec2 half, float degrees) const {
+        const float pixels = PixelsPerUnit();
+        return TurnedCorners(camera_->WorldToScreenPoint(centre), -half.x * pixels, half.x * pixels,
+                             -half.y * pixels, half.y * pixels, degrees);
+    }
+
+    void DrawSprite(const SpriteRenderer& sprite) {
+        const GameObject& object = sprite.Object();
+        const Vec3 scale = object.LossyScale();
+        DrawQuad quad;
+        quad.corners = WorldCorners(
+            object.Position(), {sprite.size.x * scale.x / 2, sprite.size.y * scale.y / 2}, object.Rotation());
+        quad.picture = sprite.sprite.value;
+        quad.colour = sprite.colour;
+        quad.ellipse = sprite.sprite.Empty() && sprite.ellipse;
+        if (sprite.flipX) {
+            std::swap(quad.u0, quad.u1);
+        }
+        if (sprite.flipY) {
+            std::swap(quad.v0, quad.v1);
+        }
+        list_.AddQuad(std::move(quad));
+    }
+
+    void DrawLines(const LineRenderer& line) {
+        const auto& points = line.positions;
+        if (points.size() < 2) {
+            return;
+        }
+        const auto gameTime = static_cast<float>(engine_.GetTime().GameTime());
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            float width = line.width * PixelsPerUnit();
+            if (line.jitter != 0) {
+                // Each segment flickers out of step with its neighbours.
+                const float wave = std::sin(gameTime * kJitterSpeed + static_cast<float>(i) * 1.7F);
+                width *= std::max(0.0F, 1.0F + line.jitter * wave);
+            }
+            list_.AddLine({camera_->WorldToScreenPoint(points[i]), camera_->WorldToScreenPoint(points[i + 1]),
+                           width, line.colour});
+        }
+    }
+
+    void DrawParticles(const ParticleSystem& system) {
+        for (const ParticleSystem::Particle& particle : system.Particles()) {
+            const float t =
+                particle.lifetime > 0 ? std::clamp(particle.age / particle.lifetime, 0.0F, 1.0F) : 1.0F;
+            const float size = system.startSize + (system.endSize - system.startSize) * t;
+            DrawQuad quad;
+            quad.corners = WorldCorners(Vec3(particle.position), {size / 2, size / 2}, 0);
+            quad.picture = system.sprite.value;
+            quad.colour = Color::Lerp(system.startColour, system.endColour, t);
+            quad.ellipse = system.sprite.Empty();
+            list_.AddQuad(std::move(quad));
+        }
+    }
+
+    void DrawCanvas(const Canvas& canvas) {
+        for (const GameObject* element : ui_.ElementsInDrawOrder(canvas)) {
+            const auto geometry = ui_.Geometry(*element);
+            if (!geometry) {
+                continue;
+            }
+            if (const auto* image = element->GetComponent<Image>(); image != nullptr && image->Enabled()) {
+                DrawImage(*image, *geometry);
+            }
+            if (const auto* slider = element->GetComponent<Slider>();
+                slider != nullptr && slider->Enabled()) {
+                DrawSlider(*slider, *geometry);
+            }
+            if (const auto* label = element->GetComponent<Label>(); label != nullptr && label->Enabled()) {
+                DrawLabel(*label, *geometry);
+            }
+        }
+    }
+
+    // A part of the element's rectangle, given in 0..1 of its width and height from its bottom left.
+    void AddElementQuad(const UISystem::ElementGeometry& geometry, float left, float right, float bottom,
+                        float top, DrawQuad quad) {
+        const Rect& rect = geometry.rect;
+        const Vec2 centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
+        const auto x = [&](float share) { return (share - 0.5F) * rect.width; };
+        const auto y = [&](float share) { return (share - 0.5F) * rect.height; };
+        quad.corners = TurnedCorners(centre, x(left), x(right), y(bottom), y(top), geometry.rotation);
+        list_.AddQuad(std::move(quad));
+    }
+
+    void DrawImage(const Image& image, const UISystem::ElementGeometry& geometry) {
+        DrawQuad quad;
+        quad.picture = image.sprite.value;
+        quad.colour = image.colour;
+        if (const auto* button = image.Object().GetComponent<Button>();
+            button != nullptr && button->Enabled()) {
+            quad.colour = quad.colour * button->Tint();
+        }
+        if (image.rounded && image.sprite.Empty()) {
+            quad.cornerRadius = kRoundedCornerShare * std::min(geometry.rect.width, geometry.rect.height);
+        }
+        const float fill = std::clamp(image.fillAmount, 0.0F, 1.0F);
+        float right = 1;
+        float top = 1;
+        switch (image.fillMethod) {
+            case FillMethod::None:
+                break;
+            case FillMethod::Horizontal:
+                right = fill;
+                quad.u1 = fill;
+                break;
+            case FillMethod::Vertical:
+                top = fill;
+                quad.v1 = fill;
+                break;
+        }
+        AddElementQuad(geometry, 0, right, 0, top, std::move(quad));
+    }
+
+    void DrawSlider(const Slider& slider, const UISystem::ElementGeometry& geometry) {
+        const float t = slider.NormalizedValue();
+        // A thin track across the middle, filled up to the value, with a round handle on the value.
+        constexpr float kTrackBottom = 0.35F;
+        constexpr float kTrackTop = 0.65F;
+        DrawQuad track;
+        track.colour = slider.trackColour;
+        AddElementQuad(geometry, 0, 1, kTrackBottom, kTrackTop, track);
+        DrawQuad fill;
+        fill.colour = slider.fillColour;
+        AddElementQuad(geometry, 0, t, kTrackBottom, kTrackTop, fill);
+        DrawQuad handle;
+        handle.colour = slider.handleColour;
+        handle.ellipse = true;
+        const float halfHandle = geometry.rect.width > 0 ? geometry.rect.height / geometry.rect.width / 2 : 0;
+        AddElementQuad(geometry, t - halfHandle, t + halfHandle, 0, 1, handle);
+    }
+
+    void DrawLabel(const Label& label, const UISystem::ElementGeometry& geometry) {
+        if (label.text.empty()) {
+            return;
+        }
+        DrawText text;
+        text.text = label.text;
+        text.font = label.font.value;
+        text.pixelSize = static_cast<float>(label.fontSize) * geometry.pixelsPerFontSize;
+        text.colour = label.colour;
+        text.centre = {geometry.rect.x + geometry.rect.width / 2, geometry.rect.y + geometry.rect.height / 2};
+        text.size = {geometry.rect.width, geometry.rect.height};
+        text.rotation = geometry.rotation;
+        text.alignment = label.alignment;
+        text.rich = label.IsRich();
+        list_.AddText(std::move(text));
+    }
+
+    Engine& engine_;
+    RenderList& list_;
+    UISystem& ui_;
+    const Camera* camera_;
+    std::vector<WorldItem> world_;
+    std::vector<const Canvas*> screen_;
+};
+
+}  // namespace
+
+void RenderListBuilder::Build(Engine& engine, RenderList& list) {
+    Builder(engine, list).Build();
+}
+
+}  // namespace engine

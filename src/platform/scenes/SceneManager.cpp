@@ -1,0 +1,60 @@
+#include "platform/scenes/SceneManager.h"
+
+#include <algorithm>
+
+#include "platform/content/ContentLibrary.h"
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Scene.h"
+
+namespace engine {
+
+int SceneManager::BuildIndexOf(const std::string& name) const {
+    const auto found = std::find(buildList_.begin(), buildList_.end(), name);
+    return found == buildList_.end() ? -1 : static_cast<int>(found - buildList_.begin());
+}
+
+void SceneManager::LoadScene(const std::string& name) { pending_ = name; }
+
+void SceneManager::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+        engine_.GetLog().Write("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
+        return;
+    }
+    pending_ = buildList_[static_cast<std::size_t>(buildIndex)];
+}
+
+void SceneManager::ApplyPendingLoad() {
+    if (!pending_) {
+        return;
+    }
+    const std::string name = *pending_;
+    pending_.reset();
+    LoadNow(name);
+}
+
+bool SceneManager::LoadNow(const std::string& name) {
+    ContentLibrary& content = engine_.Content();
+    if (!content.SceneExists(name)) {
+        engine_.GetLog().Write("Scene \"" + name + "\" does not exist");
+        return false;
+    }
+    // A broken scene file leaves an empty scene and says why in the log; the program goes on.
+    Scene& scene = engine_.GetScene();
+    std::vector<ContentProblem> problems;
+    scene.ClearForLoad();
+    if (!content.LoadScene(name, scene, problems)) {
+        for (const ContentProblem& problem : problems) {
+            engine_.GetLog().Write(problem.ToString());
+        }
+        engine_.GetLog().Write("Scene \"" + name + "\" could not be loaded");
+        activeName_ = name;
+        ++loads_;
+        return false;
+    }
+    activeName_ = name;
+    ++loads_;
+    return true;
+}
+
+}  // namespace engine

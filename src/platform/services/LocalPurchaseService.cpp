@@ -1,0 +1,206 @@
+// The game's own store: delayed initialisation, the purchase checks a real store makes, and the confirm
+// dialog that stands in for the platform's payment sheet.
+#include "platform/services/LocalPurchaseService.h"
+
+#include "platform/input/Input.h"
+#include "platform/render/RenderList.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kScreenWidth = Input::kReferenceWidth;
+constexpr float kScreenHeight = Input::kReferenceHeight;
+constexpr float kPanelWidth = 880;
+constexpr float kPanelHeight = 640;
+constexpr float kButtonWidth = 340;
+constexpr float kButtonHeight = 140;
+constexpr float kButtonGap = 60;
+constexpr const char* kFont = "DejaVuSans.ttf";
+constexpr const char* kBoldFont = "DejaVuSans-Bold.ttf";
+
+constexpr Color kShade = Color::FromBytes(0, 0, 0, 150);
+constexpr Color kPanel = Color::FromBytes(248, 249, 251);
+constexpr Color kPanelHeader = Color::FromBytes(52, 70, 96);
+constexpr Color kInk = Color::FromBytes(34, 40, 48);
+constexpr Color kMutedInk = Color::FromBytes(96, 104, 114);
+constexpr Color kConfirm = Color::FromBytes(46, 158, 98);
+constexpr Color kCancel = Color::FromBytes(206, 210, 216);
+
+void AddLabel(RenderList& list, const std::string& text, const char* font, float pixelSize, Color colour,
+              const Rect& box) {
+    DrawText label;
+    label.text = text;
+    label.font = font;
+    label.pixelSize = pixelSize;
+    label.colour = colour;
+    label.centre = {box.x + box.width / 2, box.y + box.height / 2};
+    label.size = {box.width, box.height};
+    label.alignment = TextAlignment::MiddleCenter;
+    list.AddText(label);
+}
+
+}  // namespace
+
+const Product* LocalPurchaseService::LocalStoreController::WithId(const std::string& id) const {
+    for (const Product& product : products_) {
+        if (product.id == id) {
+            return &product;
+        }
+    }
+    return nullptr;
+}
+
+LocalPurchaseService::LocalPurchaseService(float initSeconds) : initSeconds_(initSeconds) {}
+
+void LocalPurchaseService::Initialize(PurchaseListener& listener,
+                                      const PurchaseConfiguration& configuration) {
+    listener_ = &listener;
+    controller_.SetProducts(configuration.products);
+    // Setting up again takes the store down until the new answer, as a real store would.
+    ready_ = false;
+    initializing_ = true;
+    initElapsed_ = 0;
+}
+
+void LocalPurchaseService::SetPolicy(std::optional<bool> ready, std::optional<bool> confirm) {
+    if (ready) {
+        policyReady_ = ready;
+    }
+    if (confirm) {
+        policyConfirm_ = confirm;
+    }
+}
+
+bool LocalPurchaseService::HandleTouch(const Input& input) {
+    if (!dialog_ || input.TouchCount() == 0) {
+        return false;
+    }
+    const Touch& touch = input.GetTouch(0);
+    if (touch.phase == TouchPhase::Ended) {
+        const Product product = *dialog_;
+        // Closed before answering, so that the listener may start the next purchase from its callback.
+        if (ConfirmButton().Contains(touch.position)) {
+            dialog_.reset();
+            Deliver(product);
+        } else if (CancelButton().Contains(touch.position)) {
+            dialog_.reset();
+            Fail(product, "UserCancelled");
+        }
+    }
+    // The dialog is modal: the scene below gets no part of any touch while it is open.
+    return true;
+}
+
+void LocalPurchaseService::Update(float realDeltaTime) {
+    if (initializing_) {
+        initElapsed_ += realDeltaTime;
+        // Frame times add up with rounding error; an answer due within a microsecond counts as due.
+        if (initElapsed_ + 1e-6 >= initSeconds_) {
+            initializing_ = false;
+            if (policyReady_.value_or(true)) {
+                ready_ = true;
+                if (listener_ != nullptr) {
+                    listener_->OnInitialized(controller_, extensions_);
+                }
+            } else if (listener_ != nullptr) {
+                listener_->OnInitializeFailed("PurchasingUnavailable");
+            }
+        }
+    }
+    if (automatic_) {
+        const AutomaticAnswer answer = *automatic_;
+        automatic_.reset();
+        if (answer.confirmed) {
+            Deliver(answer.product);
+        } else {
+            Fail(answer.product, "UserCancelled");
+        }
+    }
+}
+
+Rect LocalPurchaseService::DialogPanel() const {
+    return {(kScreenWidth - kPanelWidth) / 2, (kScreenHeight - kPanelHeight) / 2, kPanelWidth, kPanelHeight};
+}
+
+Rect LocalPurchaseService::ConfirmButton() const {
+    const Rect panel = DialogPanel();
+    const float left = panel.x + (panel.width - 2 * kButtonWidth - kButtonGap) / 2;
+    return {left, panel.YMax() - 60 - kButtonHeight, kButtonWidth, kButtonHeight};
+}
+
+Rect LocalPurchaseService::CancelButton() const {
+    const Rect confirm = ConfirmButton();
+    return {confirm.XMax() + kButtonGap, confirm.y, kButtonWidth, kButtonHeight};
+}
+
+std::string LocalPurchaseService::PriceText(const std::string& productId) {
+    if (productId == "one_tl_donate") {
+        return "1 TL";
+    }
+    if (productId == "three_tl_donate") {
+        return "3 TL";
+    }
+    if (productId == "five_tl_donate") {
+        return "5 TL";
+    }
+    return productId;
+}
+
+void LocalPurchaseService::Draw(RenderList& list) const {
+    if (!dialog_) {
+        return;
+    }
+    list.AddRect({0, 0, kScreenWidth, kScreenHeight}, kShade);
+    const Rect panel = DialogPanel();
+    list.AddRect(panel, kPanel);
+    list.AddRect({panel.x, panel.y, panel.width, 130}, kPanelHeader);
+    AddLabel(list, "Confirm purchase", kBoldFont, 52, Color::White(), {panel.x, panel.y, panel.width, 130});
+    AddLabel(list, dialog_->id, kBoldFont, 48, kInk, {panel.x + 40, panel.y + 170, panel.width - 80, 90});
+    AddLabel(list, PriceText(dialog_->id), kFont, 56, kMutedInk,
+             {panel.x + 40, panel.y + 260, panel.width - 80, 90});
+
+    const Rect confirm = ConfirmButton();
+    list.AddRect(confirm, kConfirm);
+    AddLabel(list, "Confirm", kBoldFont, 48, Color::White(), confirm);
+    const Rect cancel = CancelButton();
+    list.AddRect(cancel, kCancel);
+    AddLabel(list, "Cancel", kBoldFont, 48, kInk, cancel);
+}
+
+void LocalPurchaseService::Purchase(const Product& product) {
+    requested_.push_back(product.id);
+    if (!ready_) {
+        Fail(product, "PurchasingUnavailable");
+        return;
+    }
+    if (dialog_ || automatic_) {
+        Fail(product, "ExistingPurchasePending");
+        return;
+    }
+    const Product* registered = controller_.WithId(product.id);
+    if (registered == nullptr || !registered->availableToPurchase) {
+        Fail(registered != nullptr ? *registered : product, "ProductUnavailable");
+        return;
+    }
+    if (policyConfirm_) {
+        automatic_ = AutomaticAnswer{*registered, *policyConfirm_};
+        return;
+    }
+    dialog_ = *registered;
+}
+
+void LocalPurchaseService::Fail(Product product, const std::string& reason) {
+    if (listener_ != nullptr) {
+        listener_->OnPurchaseFailed(product, reason);
+    }
+}
+
+void LocalPurchaseService::Deliver(Product product) {
+    if (listener_ != nullptr) {
+        // The local store keeps no transaction history, so a Pending answer is not delivered again.
+        listener_->ProcessPurchase(PurchaseEvent{std::move(product)});
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+// The marked-up label's reflection: the same fields as the plain one.
+#include "platform/ui/RichText.h"
+
+namespace engine {
+
+void RichText::Reflect(TypeBuilder<RichText>& type) {
+    ReflectLabel(type);
+}
+
+}  // namespace engine

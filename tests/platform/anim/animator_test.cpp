@@ -1,0 +1,416 @@
+// The animation controller: state choice by flags, state time, events on their times, poses from tracks,
+// standing still at speed 0, and the problems of badly written states.
+#include "platform/anim/Animator.h"
+
+#include "support/TestSupport.h"
+
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+using testsupport::Find;
+using testsupport::Step;
+
+// Stands for a game component whose operations the animations call.
+class Probe : public engine::Component {
+  public:
+    static void Reflect(engine::TypeBuilder<Probe>& type) {
+        type.Op("Ping", &Probe::Ping).Op("Note", &Probe::Note).Op("EndAttack", &Probe::EndAttack);
+    }
+    void Ping() { ++pings; }
+    void Note(int value) { notes.push_back(value); }
+    void EndAttack() { Object().GetComponent<engine::Animator>()->SetBool("isAttack", false); }
+
+    int pings = 0;
+    std::vector<int> notes;
+};
+
+json Event(float time, const std::string& call, json arg = nullptr) {
+    json event = {{"time", time}, {"call", call}};
+    if (!arg.is_null()) {
+        event["arg"] = arg;
+    }
+    return event;
+}
+
+class AnimatorTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        content_ = testsupport::TempDir("anim-content");
+        std::filesystem::create_directories(content_ / "art");
+        for (const char* picture : {"drone_a.png", "drone_b.png"}) {
+            std::ofstream(content_ / "art" / picture) << "picture";
+        }
+        engine_ = testsupport::MakeEngine(content_);
+        engine_->Types().Register<Probe>("Probe");
+    }
+
+    // "Unit" carries a Probe and the animator; its child "Barrel" (a sprite) rests at (1, 2), scale 2,
+    // turned 30 degrees.
+    static json Scene(const json& animator) {
+        json component = animator;
+        component["type"] = "Animator";
+        return {{"objects",
+                 {{{"name", "Unit"},
+                   {"components", {{{"type", "Probe"}}, component}},
+                   {"children",
+                    {{{"name", "Barrel"},
+                      {"position", {1, 2}},
+                      {"rotation", 30},
+                      {"scale", {2, 2}},
+                      {"components", {{{"type", "SpriteRenderer"}}}}}}}}}}};
+    }
+
+    engine::Animator& Load(const json& animator) {
+        testsupport::LoadScene(*engine_, Scene(animator));
+        return testsupport::Get<engine::Animator>(*engine_, "Unit");
+    }
+
+    std::vector<engine::ContentProblem> Problems(const json& animator) {
+        std::vector<engine::ContentProblem> problems;
+        EXPECT_FALSE(engine_->Content().LoadSceneDocument(Scene(animator), "test scene", engine_->GetScene(),
+                                                          problems));
+        return problems;
+    }
+
+    Probe& GetProbe() { return testsupport::Get<Probe>(*engine_, "Unit"); }
+
+    std::filesystem::path content_;
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+const json kChoiceStates = json::array({
+    {{"name", "Attack"}, {"when", {{"isAttack", true}}}},
+    {{"name", "Hurt"}, {"when", {{"isHurt", true}, {"isAttack", false}}}},
+    {{"name", "Idle"}},
+});
+
+TEST_F(AnimatorTest, PlaysTheFirstStateWhoseFlagsAllHold) {
+    struct Case {
+        std::map<std::string, bool> flags;
+        std::string state;
+    };
+    const std::vector<Case> cases = {
+        {{}, "Idle"},
+        {{{"isAttack", true}}, "Attack"},
+        {{{"isHurt", true}}, "Hurt"},
+        {{{"isAttack", true}, {"isHurt", true}}, "Attack"},  // earlier in the list wins
+        {{{"isHurt", true}, {"isAttack", false}}, "Hurt"},
+        {{{"isHurt", false}}, "Idle"},
+    };
+    engine::Animator& animator = Load({{"parameters", {{"isAttack", false}}}, {"states", kChoiceStates}});
+    for (const Case& c : cases) {
+        for (const char* flag : {"isAttack", "isHurt"}) {
+            animator.SetBool(flag, c.flags.count(flag) != 0 && c.flags.at(flag));
+        }
+        Step(*engine_);
+        EXPECT_EQ(animator.CurrentState(), c.state)
+            << "isAttack " << animator.GetBool("isAttack") << ", isHurt " << animator.GetBool("isHurt");
+        EXPECT_EQ(testsupport::Field(*engine_, animator, "currentState"), c.state);
+    }
+}
+
+TEST_F(AnimatorTest, StartingFlagsChooseTheFirstStateAndUnknownFlagsAreFalse) {
+    engine::Animator& animator = Load({{"parameters", {{"isAttack", true}}}, {"states", kChoiceStates}});
+    EXPECT_TRUE(animator.GetBool("isAttack"));
+    EXPECT_FALSE(animator.GetBool("neverSet"));
+    Step(*engine_);
+    EXPECT_EQ(animator.CurrentState(), "Attack");
+}
+
+TEST_F(AnimatorTest, NoStateHoldsWithoutADefault) {
+    engine::Animator& animator = Load({{"states", {{{"name", "Attack"}, {"when", {{"isAttack", true}}}}}}});
+    Step(*engine_, 3);
+    EXPECT_EQ(animator.CurrentState(), "");
+}
+
+TEST_F(AnimatorTest, StateTimeRestartsOnChangeWrapsWhenLoopingAndStopsOtherwise) {
+    engine::Animator& animator =
+        Load({{"states",
+               {{{"name", "Attack"}, {"when", {{"isAttack", true}}}, {"length", 0.3}, {"loop", false}},
+                {{"name", "Idle"}, {"length", 0.5}, {"loop", true}}}}});
+    Step(*engine_, 3, 0.125F);
+    EXPECT_EQ(animator.CurrentState(), "Idle");
+    EXPECT_FLOAT_EQ(animator.StateTime(), 0.375F);
+    Step(*engine_, 2, 0.125F);
+    EXPECT_FLOAT_EQ(animator.StateTime(), 0.125F);  // 0.625 wrapped at 0.5
+
+    animator.SetBool("isAttack", true);
+    Step(*engine_, 1, 0.125F);
+    EXPECT_EQ(animator.CurrentState(), "Attack");
+    EXPECT_FLOAT_EQ(animator.StateTime(), 0.125F);
+    Step(*engine_, 4, 0.125F);
+    EXPECT_FLOAT_EQ(animator.StateTime(), 0.3F);
+
+    animator.SetBool("isAttack", false);
+    Step(*engine_, 1, 0.125F);
+    EXPECT_EQ(animator.CurrentState(), "Idle");
+    EXPECT_FLOAT_EQ(animator.StateTime(), 0.125F);
+}
+
+TEST_F(AnimatorTest, LoopingEventsFireAtTheirTimeOncePerLoop) {
+    Load({{"states",
+           {{{"name", "Idle"},
+             {"length", 1},
+             {"events", {Event(0, "Probe.Note", 0), Event(0.5F, "Probe.Note", 5)}}}}}});
+    // Frames of 0.25 s: the state passes 0 at its first update and again at each wrap, 0.5 at every half.
+    const std::vector<std::vector<int>> afterFrame = {{0},       {0, 5},    {0, 5},
+                                                      {0, 5, 0}, {0, 5, 0}, {0, 5, 0, 5}};
+    for (std::size_t frame = 0; frame < afterFrame.size(); ++frame) {
+        Step(*engine_, 1, 0.25F);
+        EXPECT_EQ(GetProbe().notes, afterFrame[frame]) << "after frame " << frame + 1;
+    }
+    // One long frame from 0.5 to 2.5 passes two loops: each event twice, in time order.
+    Step(*engine_, 1, 2.0F);
+    EXPECT_EQ(GetProbe().notes, (std::vector<int>{0, 5, 0, 5, 0, 5, 0, 5}));
+}
+
+TEST_F(AnimatorTest, NonLoopingEventsFireOnceAndAgainWhenTheStateIsEnteredAgain) {
+    engine::Animator& animator = Load({{"states",
+                                        {{{"name", "Shot"},
+                                          {"when", {{"isAttack", true}}},
+                                          {"length", 1},
+                                          {"loop", false},
+                                          {"events", {Event(0, "Probe.Note", 0), Event(1, "Probe.Note", 1)}}},
+                                         {{"name", "Idle"}}}}});
+    animator.SetBool("isAttack", true);
+    Step(*engine_, 10, 0.25F);
+    EXPECT_EQ(GetProbe().notes, (std::vector<int>{0, 1}));
+
+    animator.SetBool("isAttack", false);
+    Step(*engine_, 1, 0.25F);
+    animator.SetBool("isAttack", true);
+    Step(*engine_, 1, 0.25F);
+    EXPECT_EQ(GetProbe().notes, (std::vector<int>{0, 1, 0}));
+}
+
+TEST_F(AnimatorTest, EventsCallOperationsWithoutArgumentsToo) {
+    Load({{"states", {{{"name", "Idle"}, {"length", 0.5}, {"events", {Event(0.25F, "Probe.Ping")}}}}}});
+    Step(*engine_, 8, 0.125F);  // one second: two loops
+    EXPECT_EQ(GetProbe().pings, 2);
+}
+
+TEST_F(AnimatorTest, FlagsChangedByAnEventCountFromTheNextUpdate) {
+    engine::Animator& animator = Load({{"states",
+                                        {{{"name", "Attack"},
+                                          {"when", {{"isAttack", true}}},
+                                          {"length", 1},
+                                          {"events", {Event(0.25F, "Probe.EndAttack")}}},
+                                         {{"name", "Idle"}}}}});
+    animator.SetBool("isAttack", true);
+    Step(*engine_, 1, 0.25F);
+    EXPECT_FALSE(animator.GetBool("isAttack"));
+    EXPECT_EQ(animator.CurrentState(), "Attack");
+    Step(*engine_, 1, 0.25F);
+    EXPECT_EQ(animator.CurrentState(), "Idle");
+}
+
+TEST_F(AnimatorTest, StandsStillAtGameSpeedZero) {
+    engine::Animator& animator =
+        Load({{"states",
+               {{{"name", "Attack"}, {"when", {{"isAttack", true}}}},
+                {{"name", "Idle"},
+                 {"length", 1},
+                 {"tracks",
+                  {{{"target", "Barrel"},
+                    {"property", "position"},
+                    {"keys", {{{"time", 0}, {"value", {0, 0}}}, {{"time", 1}, {"value", {4, 0}}}}}}}},
+                 {"events", {Event(0.5F, "Probe.Ping")}}}}}});
+    Step(*engine_, 1, 0.25F);
+    const engine::Vec3 pose = Find(*engine_, "Unit/Barrel").LocalPosition();
+
+    engine_->GetTime().SetTimeScale(0);
+    animator.SetBool("isAttack", true);
+    Step(*engine_, 10, 0.25F);
+    EXPECT_EQ(animator.CurrentState(), "Idle");
+    EXPECT_FLOAT_EQ(animator.StateTime(), 0.25F);
+    EXPECT_EQ(Find(*engine_, "Unit/Barrel").LocalPosition(), pose);
+    EXPECT_EQ(GetProbe().pings, 0);
+
+    engine_->GetTime().SetTimeScale(1);
+    Step(*engine_, 1, 0.25F);
+    EXPECT_EQ(animator.CurrentState(), "Attack");
+}
+
+TEST_F(AnimatorTest, TracksInterpolateFromTheRestPoseAndHoldOutsideTheirKeys) {
+    Load({{"states",
+           {{{"name", "Idle"},
+             {"length", 2},
+             {"loop", false},
+             {"tracks",
+              {{{"target", "Barrel"},
+                {"property", "position"},
+                {"keys", {{{"time", 0}, {"value", {0, 0}}}, {{"time", 1}, {"value", {2, -4}}}}}},
+               {{"target", "Barrel"},
+                {"property", "scale"},
+                {"keys", {{{"time", 0}, {"value", {1, 1}}}, {{"time", 1}, {"value", {2, 3}}}}}},
+               {{"target", "Barrel"},
+                {"property", "rotation"},
+                {"keys", {{{"time", 0.5}, {"value", {10}}}, {{"time", 1}, {"value", {30}}}}}},
+               {{"target", "Barrel"},
+                {"property", "colour"},
+                {"keys",
+                 {{{"time", 0}, {"value", {255, 0, 0, 255}}},
+                  {{"time", 1}, {"value", {0, 0, 255, 55}}}}}}}}}}}});
+    struct Case {
+        int frames;  // of 0.25 s since the previous case
+        float time;
+        engine::Vec2 position;
+        engine::Vec2 scale;
+        float rotation;
+        engine::Color colour;
+    };
+    const std::vector<Case> cases = {
+        {1, 0.25F, {1.5F, 1}, {2.5F, 3}, 40, {191.25F / 255, 0, 63.75F / 255, 205.0F / 255}},
+        {2, 0.75F, {2.5F, -1}, {3.5F, 5}, 50, {63.75F / 255, 0, 191.25F / 255, 105.0F / 255}},
+        {3, 1.5F, {3, -2}, {4, 6}, 60, {0, 0, 1, 55.0F / 255}},
+        {4, 2.0F, {3, -2}, {4, 6}, 60, {0, 0, 1, 55.0F / 255}},
+    };
+    const engine::GameObject& barrel = Find(*engine_, "Unit/Barrel");
+    for (const Case& c : cases) {
+        Step(*engine_, c.frames, 0.25F);
+        SCOPED_TRACE("at " + std::to_string(c.time) + " s");
+        EXPECT_FLOAT_EQ(barrel.LocalPosition().x, c.position.x);
+        EXPECT_FLOAT_EQ(barrel.LocalPosition().y, c.position.y);
+        EXPECT_FLOAT_EQ(barrel.LocalScale().x, c.scale.x);
+        EXPECT_FLOAT_EQ(barrel.LocalScale().y, c.scale.y);
+        EXPECT_FLOAT_EQ(barrel.LocalRotation(), c.rotation);
+        const engine::Color colour = barrel.GetComponent<engine::SpriteRenderer>()->colour;
+        EXPECT_NEAR(colour.r, c.colour.r, 1e-5);
+        EXPECT_NEAR(colour.g, c.colour.g, 1e-5);
+        EXPECT_NEAR(colour.b, c.colour.b, 1e-5);
+        EXPECT_NEAR(colour.a, c.colour.a, 1e-5);
+    }
+}
+
+TEST_F(AnimatorTest, SpriteTrackShowsTheFrameOfTheLastKeyReached) {
+    Load({{"states",
+           {{{"name", "Fly"},
+             {"length", 0.5},
+             {"tracks",
+              {{{"target", "Barrel"},
+                {"property", "sprite"},
+                {"keys", {{{"time", 0}}, {{"time", 0.25}}}},
+                {"frames", {"drone_a.png", "drone_b.png"}}}}}}}}});
+    const auto& sprite = testsupport::Get<engine::SpriteRenderer>(*engine_, "Unit/Barrel");
+    const std::vector<std::string> afterFrame = {"drone_a.png", "drone_b.png", "drone_b.png", "drone_a.png"};
+    for (std::size_t frame = 0; frame < afterFrame.size(); ++frame) {
+        Step(*engine_, 1, 0.125F);
+        EXPECT_EQ(sprite.sprite.value, afterFrame[frame]) << "after frame " << frame + 1;
+    }
+}
+
+TEST_F(AnimatorTest, TheDocumentedStateShapeLoads) {
+    engine::Animator& animator = Load(json::parse(R"({
+        "parameters": {"isAttack": false},
+        "states": [
+            {"name": "Attack", "when": {"isAttack": true}, "length": 0.8, "loop": true,
+             "tracks": [
+                 {"target": "Barrel", "property": "rotation",
+                  "keys": [{"time": 0, "value": [0]}, {"time": 0.4, "value": [10]}]},
+                 {"property": "sprite", "keys": [{"time": 0}, {"time": 0.1}],
+                  "frames": ["drone_a.png", "drone_b.png"]}],
+             "events": [{"time": 0.5, "call": "Probe.Note", "arg": 7}]},
+            {"name": "Idle"}]
+    })"));
+    ASSERT_EQ(animator.states.size(), 2U);
+    EXPECT_EQ(animator.states[0].tracks[1].frames[1].value, "drone_b.png");
+    EXPECT_EQ(animator.states[0].events[0].call.argument, 7);
+}
+
+TEST_F(AnimatorTest, BadStatesAreReportedAtTheirPointer) {
+    struct Case {
+        const char* what;
+        json animator;
+        std::string pointer;  // below the animator component
+    };
+    const json positionKeys = {{{"time", 0}, {"value", {0, 0}}}, {{"time", 1}, {"value", {1}}}};
+    const std::vector<Case> cases = {
+        {"length of the wrong type", {{"states", {{{"name", "A"}, {"length", "long"}}}}}, "/states/0/length"},
+        {"unknown key", {{"states", {{{"name", "A"}, {"lenght", 1}}}}}, "/states/0/lenght"},
+        {"zero length", {{"states", {{{"name", "A"}, {"length", 0}}}}}, "/states/0/length"},
+        {"flag that is not a boolean",
+         {{"states", {{{"name", "A"}, {"when", {{"isAttack", "yes"}}}}}}},
+         "/states/0/when/isAttack"},
+        {"starting flag that is not a boolean",
+         {{"parameters", {{"isAttack", 1}}}, {"states", json::array()}},
+         "/parameters/isAttack"},
+        {"states that are not a list", {{"states", {{"name", "A"}}}}, "/states"},
+        {"position key with one number",
+         {{"states",
+           {{{"name", "A"},
+             {"tracks", {{{"target", "Barrel"}, {"property", "position"}, {"keys", positionKeys}}}}}}}},
+         "/states/0/tracks/0/keys/1/value"},
+        {"unknown property",
+         {{"states", {{{"name", "A"}, {"tracks", {{{"property", "wobble"}, {"keys", {{{"time", 0}}}}}}}}}}},
+         "/states/0/tracks/0/property"},
+        {"keys out of order",
+         {{"states",
+           {{{"name", "A"},
+             {"tracks",
+              {{{"property", "rotation"},
+                {"keys", {{{"time", 0.5}, {"value", {0}}}, {{"time", 0.2}, {"value", {1}}}}}}}}}}}},
+         "/states/0/tracks/0/keys/1/time"},
+        {"colour channel above 255",
+         {{"states",
+           {{{"name", "A"},
+             {"tracks",
+              {{{"property", "colour"}, {"keys", {{{"time", 0}, {"value", {0, 0, 300, 255}}}}}}}}}}}},
+         "/states/0/tracks/0/keys/0/value"},
+        {"sprite frames that do not match the keys",
+         {{"states",
+           {{{"name", "A"},
+             {"tracks",
+              {{{"property", "sprite"},
+                {"keys", {{{"time", 0}}, {{"time", 1}}}},
+                {"frames", {"drone_a.png"}}}}}}}}},
+         "/states/0/tracks/0/frames"},
+        {"missing track target",
+         {{"states",
+           {{{"name", "A"},
+             {"tracks",
+              {{{"target", "Nowhere"},
+                {"property", "rotation"},
+                {"keys", {{{"time", 0}, {"value", {0}}}}}}}}}}}},
+         "/states/0/tracks/0/target"},
+        {"unknown operation",
+         {{"states", {{{"name", "A"}, {"events", {Event(0, "Probe.Nope")}}}}}},
+         "/states/0/events/0/call"},
+        {"operation of a kind the object lacks",
+         {{"states", {{{"name", "A"}, {"events", {Event(0, "ParticleSystem.Play")}}}}}},
+         "/states/0/events/0/call"},
+        {"event after the end",
+         {{"states", {{{"name", "A"}, {"length", 1}, {"events", {Event(2, "Probe.Ping")}}}}}},
+         "/states/0/events/0/time"},
+        {"event with a target",
+         {{"states",
+           {{{"name", "A"}, {"events", {{{"time", 0}, {"call", "Probe.Ping"}, {"target", "Barrel"}}}}}}}},
+         "/states/0/events/0/target"},
+    };
+    const std::string component = "/objects/0/components/1";
+    for (const Case& c : cases) {
+        const auto problems = Problems(c.animator);
+        std::string all;
+        bool found = false;
+        for (const auto& problem : problems) {
+            all += problem.ToString() + "\n";
+            found = found || problem.pointer == component + c.pointer;
+        }
+        EXPECT_TRUE(found) << c.what << ": expected a problem at " << component + c.pointer << ", got\n"
+                           << all;
+        EXPECT_TRUE(engine_->GetScene().Roots().empty()) << c.what << ": a broken file adds nothing";
+    }
+}
+
+}  // namespace

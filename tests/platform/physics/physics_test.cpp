@@ -1,0 +1,184 @@
+// Trigger contacts on fixed steps: who hears what and when, what the game speed does to them, what a
+// disabled or destroyed collider sends, and that handlers may change the world.
+#include "platform/physics/Physics2D.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/content/ContentLibrary.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Time.h"
+#include "support/TestSupport.h"
+#include "platform/Probe.h"
+
+using engine::GameObject;
+using testsupport::Probe;
+
+namespace {
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine_ = testsupport::MakeEngine();
+        engine_->Types().Register<Probe>("Probe");
+    }
+
+    // A trigger without a rigidbody (a defender's range) and moving balls around it.
+    GameObject& Range(const std::string& name, engine::Vec2 at, float radius) {
+        GameObject& object = engine_->GetScene().CreateObject(name);
+        object.SetPosition(engine::Vec3(at));
+        object.AddComponent<Probe>();
+        object.AddComponent<engine::CircleCollider2D>().radius = radius;
+        return object;
+    }
+    GameObject& Ball(const std::string& name, engine::Vec2 at) {
+        GameObject& ball = engine_->GetScene().Instantiate(*engine_->Content().GetTemplate("TriggerBall"),
+                                                           engine::Vec3(at), 0);
+        ball.SetName(name);
+        return ball;
+    }
+    static int Count(const Probe& probe, const std::string& event) {
+        return static_cast<int>(std::count(probe.events.begin(), probe.events.end(), event));
+    }
+
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+TEST_F(PhysicsTest, EnterOnceThenStayEveryStepForEachTouchingPairThenExit) {
+    GameObject& range = Range("Range", {0, 0}, 2);
+    Ball("A", {0.5F, 0});
+    GameObject& b = Ball("B", {-0.5F, 0});
+    // One frame of 0.1 s is five physics steps.
+    testsupport::Step(*engine_, 1, 0.1F);
+    const Probe& probe = *range.GetComponent<Probe>();
+    EXPECT_EQ(Count(probe, "Enter:A"), 1);
+    EXPECT_EQ(Count(probe, "Enter:B"), 1);
+    EXPECT_EQ(Count(probe, "Stay:A"), 5);
+    EXPECT_EQ(Count(probe, "Stay:B"), 5);
+
+    b.SetPosition({10, 0, 0});
+    testsupport::Step(*engine_, 1, 0.02F);
+    EXPECT_EQ(Count(probe, "Exit:B"), 1);
+    EXPECT_EQ(Count(probe, "Stay:B"), 5);
+    EXPECT_EQ(Count(probe, "Stay:A"), 6);
+    // The ball hears of the range too.
+    EXPECT_EQ(Count(*b.GetComponent<Probe>(), "Exit:Range"), 1);
+}
+
+TEST_F(PhysicsTest, TwoCollidersWithoutARigidbodyNeverTouch) {
+    GameObject& first = Range("First", {0, 0}, 2);
+    Range("Second", {1, 0}, 2);
+    testsupport::Step(*engine_, 1, 0.1F);
+    for (const std::string& event : first.GetComponent<Probe>()->events) {
+        EXPECT_EQ(event.find(':'), std::string::npos) << event;
+    }
+}
+
+TEST_F(PhysicsTest, SpeedZeroRunsNoStepAndDoubleSpeedRunsTwice) {
+    GameObject& range = Range("Range", {0, 0}, 2);
+    Ball("A", {0, 0});
+    engine_->GetTime().SetTimeScale(0);
+    testsupport::Step(*engine_, 10, 0.1F);
+    EXPECT_EQ(engine_->GetPhysics().StepsRun(), 0);
+    EXPECT_EQ(Count(*range.GetComponent<Probe>(), "Stay:A"), 0);
+    engine_->GetTime().SetTimeScale(2);
+    testsupport::Step(*engine_, 1, 0.1F);
+    EXPECT_EQ(engine_->GetPhysics().StepsRun(), 10);
+    EXPECT_EQ(Count(*range.GetComponent<Probe>(), "Stay:A"), 10);
+}
+
+TEST_F(PhysicsTest, FrameTimeInsideAHandlerIsThePhysicsStep) {
+    GameObject& range = Range("Range", {0, 0}, 2);
+    Ball("A", {0, 0});
+    std::vector<float> seen;
+    range.GetComponent<Probe>()->onContact = [&](Probe& self, const std::string&, engine::Collider2D&) {
+        seen.push_back(self.GetTime().DeltaTime());
+    };
+    engine_->GetTime().SetTimeScale(2);
+    testsupport::Step(*engine_, 1, 0.05F);
+    ASSERT_FALSE(seen.empty());
+    for (const float dt : seen) {
+        EXPECT_FLOAT_EQ(dt, engine::Time::kPhysicsStep);
+    }
+}
+
+TEST_F(PhysicsTest, DisablingOrDestroyingAColliderSendsExitWithTheNextDelivery) {
+    GameObject& range = Range("Range", {0, 0}, 2);
+    GameObject& a = Ball("A", {0, 0});
+    GameObject& b = Ball("B", {0, 0});
+    testsupport::Step(*engine_, 1, 0.02F);
+    const Probe& probe = *range.GetComponent<Probe>();
+
+    a.GetComponent<engine::CircleCollider2D>()->SetEnabled(false);
+    std::vector<bool> existed;
+    range.GetComponent<Probe>()->onContact = [&](Probe&, const std::string& what, engine::Collider2D& other) {
+        if (what == "Exit") {
+            existed.push_back(other.Object().Exists());
+        }
+    };
+    engine_->GetScene().Destroy(&b);
+    testsupport::Step(*engine_, 1, 0.02F);  // A's exit arrives; B is removed at the end of this frame
+    EXPECT_EQ(Count(probe, "Exit:A"), 1);
+    EXPECT_EQ(Count(probe, "Exit:B"), 0);
+    testsupport::Step(*engine_, 1, 0.02F);  // B's exit names an object that no longer exists
+    EXPECT_EQ(Count(probe, "Exit:B"), 1);
+    EXPECT_EQ(existed, (std::vector<bool>{true, false}));
+    EXPECT_EQ(Count(probe, "Stay:A"), 1);
+}
+
+TEST_F(PhysicsTest, HandlersMaySpawnAndDestroyDuringDelivery) {
+    GameObject& range = Range("Range", {0, 0}, 2);
+    Ball("A", {0, 0});
+    Ball("B", {0.2F, 0});
+    int spawned = 0;
+    range.GetComponent<Probe>()->onContact = [&](Probe& self, const std::string& what, engine::Collider2D& other) {
+        if (what == "Stay" && spawned < 20) {
+            ++spawned;
+            self.GetScene().Instantiate(*self.GetEngine().Content().GetTemplate("TriggerBall"), {0.1F, 0, 0}, 0);
+            self.GetScene().Destroy(&other.Object());
+            other.Object().SetActive(false);
+        }
+    };
+    testsupport::Step(*engine_, 10, 0.1F);
+    EXPECT_EQ(spawned, 20);
+}
+
+TEST_F(PhysicsTest, PointQueryPrefersTheLowestZAndSkipsTheIgnoredLayer) {
+    GameObject& low = Range("Low", {0, 0}, 1);
+    low.SetPosition({0, 0, -1});
+    GameObject& high = Range("High", {0, 0}, 1);
+    GameObject& ignored = Range("Ignored", {3, 0}, 1);
+    ignored.GetComponent<engine::CircleCollider2D>()->layer = engine::Collider2D::kIgnoreQueriesLayer;
+    testsupport::Step(*engine_);
+    const engine::Physics2D& physics = engine_->GetPhysics();
+    EXPECT_EQ(physics.OverlapPoint({0.5F, 0}), low.GetComponent<engine::Collider2D>());
+    EXPECT_EQ(physics.OverlapPoint({3, 0}), nullptr);
+    EXPECT_EQ(physics.OverlapPoint({5, 5}), nullptr);
+    (void)high;
+}
+
+TEST(BoxColliderTest, PointOverlapHonoursOffsetSizeScaleAndRotation) {
+    auto engine = testsupport::MakeEngine();
+    GameObject& object = engine->GetScene().CreateObject("Box");
+    object.SetPosition({10, 10, 0});
+    object.SetLocalScale({2, 1, 1});
+    auto& box = object.AddComponent<engine::BoxCollider2D>();
+    box.size = {2, 4};
+    box.offset = {1, 0};
+    struct Case {
+        engine::Vec2 point;
+        bool inside;
+    };
+    // Width 2 x scale 2 = 4 around x = 10 + 1 x 2 = 12; height 4 around y = 10.
+    for (const Case& c : {Case{{12, 10}, true}, Case{{10, 10}, true}, Case{{14, 12}, true}, Case{{9.9F, 10}, false},
+                          Case{{14.1F, 10}, false}, Case{{12, 12.1F}, false}}) {
+        EXPECT_EQ(box.OverlapPoint(c.point), c.inside) << c.point.x << "," << c.point.y;
+    }
+    object.SetRotation(90);
+    EXPECT_TRUE(box.OverlapPoint({10, 12}));
+    EXPECT_FALSE(box.OverlapPoint({12.5F, 10}));  // turned: x from 8 to 12, y from 10 to 14
+}
+
+}  // namespace

@@ -1,0 +1,320 @@
+// What the frame's render list holds: drawing order across sprites, lines and canvases, what is
+// skipped, and where quads, lines and texts land in reference-screen pixels.
+#include "support/TestSupport.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderList.h"
+#include "platform/render/RenderListBuilder.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Color;
+using engine::DrawItem;
+using engine::Vec2;
+using nlohmann::json;
+
+// A camera at the origin with size 5: 192 pixels per world unit, the origin at (540, 960).
+json CameraObject() {
+    return {
+        {"name", "Camera"},
+        {"tag", "MainCamera"},
+        {"position", {0, 0, -10}},
+        {"components",
+         json::array({{{"type", "Camera"}, {"orthographicSize", 5}, {"backgroundColour", {10, 20, 30}}}})}};
+}
+
+json Sprite(const std::string& name, int order, int red, json extra = json::object()) {
+    json object = {
+        {"name", name},
+        {"components",
+         json::array({{{"type", "SpriteRenderer"}, {"sortingOrder", order}, {"colour", {red, 0, 0, 255}}}})}};
+    object.update(extra);
+    return object;
+}
+
+json ImageElement(const std::string& name, int red) {
+    return {{"name", name},
+            {"position", {0, 0, 0}},
+            {"components", json::array({{{"type", "RectTransform"}, {"size", {1, 1}}},
+                                        {{"type", "Image"}, {"colour", {red, 0, 0, 255}}}})}};
+}
+
+json CanvasObject(const std::string& name, const char* mode, int order, json children) {
+    return {
+        {"name", name},
+        {"components", json::array({{{"type", "Canvas"}, {"renderMode", mode}, {"sortingOrder", order}}})},
+        {"children", std::move(children)}};
+}
+
+engine::RenderList Build(engine::Engine& engine) {
+    engine::RenderList list;
+    engine::RenderListBuilder::Build(engine, list);
+    return list;
+}
+
+// Each quad's red byte: the tests tell their drawables apart by it.
+std::vector<int> QuadReds(const engine::RenderList& list) {
+    std::vector<int> reds;
+    for (const DrawItem& item : list.Items()) {
+        if (item.kind == DrawItem::Kind::Quad) {
+            reds.push_back(item.quad.colour.RedByte());
+        }
+    }
+    return reds;
+}
+
+void ExpectCorners(const engine::DrawQuad& quad, const std::array<Vec2, 4>& expected) {
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(quad.corners[i].x, expected[i].x, 1e-3) << "corner " << i;
+        EXPECT_NEAR(quad.corners[i].y, expected[i].y, 1e-3) << "corner " << i;
+    }
+}
+
+TEST(RenderListOrder, SortsWorldDrawablesTogetherThenScreenCanvasesOnTop) {
+    auto engine = testsupport::MakeEngine();
+    testsupport::LoadScene(
+        *engine, {{"objects", json::array({
+                                  CameraObject(),
+                                  CanvasObject("Top", "Screen", 3, json::array({ImageElement("Badge", 60)})),
+                                  Sprite("Far", 2, 30),
+                                  CanvasObject("Hud", "Screen", -5, json::array({ImageElement("Bar", 50)})),
+                                  Sprite("Near", 0, 10),
+                                  CanvasObject("Menu", "World", 1, json::array({ImageElement("Mark", 20)})),
+                                  Sprite("Hidden", 1, 99, {{"active", false}}),
+                                  CanvasObject("Gone", "World", 1, json::array({ImageElement("Lost", 98)})),
+                                  Sprite("Off", 1, 97),
+                              })}});
+    testsupport::Find(*engine, "Gone").SetActive(false);
+    testsupport::Get<engine::SpriteRenderer>(*engine, "Off").SetEnabled(false);
+
+    const engine::RenderList list = Build(*engine);
+    EXPECT_EQ(QuadReds(list), (std::vector<int>{10, 20, 30, 50, 60}));
+    EXPECT_EQ(list.clearColour, Color::FromBytes(10, 20, 30));
+}
+
+TEST(RenderListOrder, EqualSortingOrdersFollowTheHierarchyNotCreation) {
+    auto engine = testsupport::MakeEngine();
+    testsupport::LoadScene(
+        *engine, {{"objects", json::array({CameraObject(), Sprite("First", 0, 1), Sprite("Second", 0, 2),
+                                           Sprite("Third", 0, 3)})}});
+    // Second's child now, so it draws right after Second and before Third.
+    testsupport::Find(*engine, "First").SetParent(&testsupport::Find(*engine, "Second"));
+    EXPECT_EQ(QuadReds(Build(*engine)), (std::vector<int>{2, 1, 3}));
+}
+
+TEST(RenderListOrder, ElementsOfACanvasDrawParentsBeforeChildren) {
+    auto engine = testsupport::MakeEngine();
+    json parent = ImageElement("Parent", 1);
+    parent["children"] = json::array({ImageElement("Child", 2)});
+    testsupport::LoadScene(
+        *engine, {{"objects", json::array({CanvasObject(
+                                  "UI", "Screen", 0, json::array({parent, ImageElement("Sibling", 3)}))})}});
+    EXPECT_EQ(QuadReds(Build(*engine)), (std::vector<int>{1, 2, 3}));
+}
+
+TEST(RenderListOrder, WithoutACameraOnlyScreenCanvasesAreDrawn) {
+    auto engine = testsupport::MakeEngine();
+    testsupport::LoadScene(
+        *engine, {{"objects",
+                   json::array({Sprite("World", 0, 1),
+                                CanvasObject("Hud", "Screen", 0, json::array({ImageElement("Bar", 2)}))})}});
+    const engine::RenderList list = Build(*engine);
+    EXPECT_EQ(QuadReds(list), std::vector<int>{2});
+    EXPECT_EQ(list.clearColour, engine::RenderList{}.clearColour);
+}
+
+class ImageFill : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // A 400 x 100 bar centred on the screen: x 340..740, y 910..1010.
+        testsupport::LoadScene(*engine_, json::parse(R"({"objects": [{
+            "name": "UI", "components": [{"type": "Canvas"}],
+            "children": [{"name": "Bar", "position": [540, 960, 0], "components": [
+                {"type": "RectTransform", "size": [400, 100]}, {"type": "Image", "sprite": null}]}]}]})"));
+    }
+
+    engine::DrawQuad OnlyQuad() {
+        const engine::RenderList list = Build(*engine_);
+        EXPECT_EQ(list.Items().size(), 1U);
+        return list.Items().front().quad;
+    }
+
+    std::unique_ptr<engine::Engine> engine_ = testsupport::MakeEngine();
+};
+
+TEST_F(ImageFill, FillAmountCropsTheQuadAndItsPicture) {
+    struct Case {
+        const char* method;
+        float amount;
+        float u1;
+        float v1;
+        std::array<Vec2, 4> corners;
+    };
+    const Case cases[] = {
+        {"None", 0.3F, 1, 1, {{{340, 1010}, {740, 1010}, {740, 910}, {340, 910}}}},
+        {"Horizontal", 0.25F, 0.25F, 1, {{{340, 1010}, {440, 1010}, {440, 910}, {340, 910}}}},
+        {"Horizontal", 1.5F, 1, 1, {{{340, 1010}, {740, 1010}, {740, 910}, {340, 910}}}},
+        {"Horizontal", -0.5F, 0, 1, {{{340, 1010}, {340, 1010}, {340, 910}, {340, 910}}}},
+        {"Vertical", 0.5F, 1, 0.5F, {{{340, 1010}, {740, 1010}, {740, 960}, {340, 960}}}},
+    };
+    engine::Image& bar = testsupport::Get<engine::Image>(*engine_, "UI/Bar");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.amount));
+        testsupport::SetField(*engine_, bar, "fillMethod", c.method);
+        bar.SetFillAmount(c.amount);
+        const engine::DrawQuad quad = OnlyQuad();
+        EXPECT_FLOAT_EQ(quad.u0, 0);
+        EXPECT_FLOAT_EQ(quad.v0, 0);
+        EXPECT_FLOAT_EQ(quad.u1, c.u1);
+        EXPECT_FLOAT_EQ(quad.v1, c.v1);
+        ExpectCorners(quad, c.corners);
+        // Drawing clamps; the component keeps what it was given.
+        EXPECT_FLOAT_EQ(testsupport::Field(*engine_, bar, "fillAmount").get<float>(), c.amount);
+    }
+}
+
+TEST_F(ImageFill, ButtonTintMultipliesTheImageColour) {
+    engine::GameObject& bar = testsupport::Find(*engine_, "UI/Bar");
+    bar.GetComponent<engine::Image>()->SetColour(Color::FromBytes(200, 100, 50));
+    auto& button = bar.AddComponent<engine::Button>();
+    button.disabledColour = Color::FromBytes(255, 255, 255, 51);
+    button.SetInteractable(false);
+    const Color colour = OnlyQuad().colour;
+    EXPECT_EQ(colour.RedByte(), 200);
+    EXPECT_EQ(colour.BlueByte(), 50);
+    EXPECT_EQ(colour.AlphaByte(), 51);
+}
+
+TEST(WorldDrawables, SpriteQuadIsScaledTurnedAndFlipped) {
+    auto engine = testsupport::MakeEngine();
+    json sprite = Sprite("Ship", 0, 1, {{"position", {1, 0, 0}}, {"rotation", 90}, {"scale", {1, 0.5}}});
+    sprite["components"][0]["size"] = {2, 2};
+    sprite["components"][0]["flipX"] = true;
+    testsupport::LoadScene(*engine, {{"objects", json::array({CameraObject(), sprite})}});
+
+    const engine::RenderList list = Build(*engine);
+    ASSERT_EQ(list.Items().size(), 1U);
+    const engine::DrawQuad& quad = list.Items().front().quad;
+    // Half extents (1, 0.5) turned a quarter to the left around the centre (732, 960).
+    ExpectCorners(quad, {{{828, 1152}, {828, 768}, {636, 768}, {636, 1152}}});
+    EXPECT_FLOAT_EQ(quad.u0, 1);
+    EXPECT_FLOAT_EQ(quad.u1, 0);
+    EXPECT_FLOAT_EQ(quad.v0, 0);
+    EXPECT_FLOAT_EQ(quad.v1, 1);
+    EXPECT_TRUE(quad.picture.empty());
+}
+
+TEST(WorldDrawables, LineSegmentsAreProjectedAndDrawnWhileEnabled) {
+    auto engine = testsupport::MakeEngine();
+    testsupport::LoadScene(
+        *engine,
+        {{"objects",
+          json::array({CameraObject(),
+                       {{"name", "Beam"},
+                        {"components", json::array({{{"type", "LineRenderer"},
+                                                     {"positions", {{0, 0, 0}, {1, 1, 0}, {1, -1, 0}}},
+                                                     {"width", 0.5}}})}}})}});
+    const engine::RenderList list = Build(*engine);
+    ASSERT_EQ(list.Items().size(), 2U);
+    const engine::DrawLine& first = list.Items()[0].line;
+    EXPECT_EQ(list.Items()[0].kind, DrawItem::Kind::Line);
+    EXPECT_NEAR(first.from.x, 540, 1e-3);
+    EXPECT_NEAR(first.from.y, 960, 1e-3);
+    EXPECT_NEAR(first.to.x, 732, 1e-3);
+    EXPECT_NEAR(first.to.y, 768, 1e-3);
+    EXPECT_NEAR(first.width, 96, 1e-3);
+    EXPECT_NEAR(list.Items()[1].line.to.y, 1152, 1e-3);
+
+    testsupport::Get<engine::LineRenderer>(*engine, "Beam").SetEnabled(false);
+    EXPECT_TRUE(Build(*engine).Items().empty());
+}
+
+TEST(WorldDrawables, ParticlesAreDotsSortedWithTheSpritesAndFadeOverTheirLife) {
+    auto engine = testsupport::MakeEngine();
+    testsupport::LoadScene(
+        *engine, {{"objects", json::array({CameraObject(),
+                                           Sprite("Below", 4, 7),
+                                           Sprite("Above", 6, 9),
+                                           {{"name", "Sparks"},
+                                            {"components", json::array({{{"type", "ParticleSystem"},
+                                                                         {"burst", 2},
+                                                                         {"emissionRate", 0},
+                                                                         {"speed", 0},
+                                                                         {"shapeRadius", 0},
+                                                                         {"lifetime", 2},
+                                                                         {"startSize", 0.5},
+                                                                         {"endSize", 0.1},
+                                                                         {"startColour", {255, 0, 0, 255}},
+                                                                         {"endColour", {0, 0, 255, 0}},
+                                                                         {"sortingOrder", 5}}})}}})}});
+    auto& sparks = testsupport::Get<engine::ParticleSystem>(*engine, "Sparks");
+    sparks.Play();
+
+    engine::RenderList list = Build(*engine);
+    EXPECT_EQ(QuadReds(list), (std::vector<int>{7, 255, 255, 9}));
+    const engine::DrawQuad& fresh = list.Items()[1].quad;
+    EXPECT_TRUE(fresh.ellipse);
+    ExpectCorners(fresh, {{{492, 1008}, {588, 1008}, {588, 912}, {492, 912}}});  // 0.5 units wide
+
+    testsupport::Step(*engine, 2, 0.5F);  // halfway through their life
+    list = Build(*engine);
+    const engine::DrawQuad& aged = list.Items()[1].quad;
+    EXPECT_NEAR(aged.corners[1].x - aged.corners[0].x, 0.3F * 192, 1e-2);
+    EXPECT_EQ(aged.colour, Color::Lerp(Color::FromBytes(255, 0, 0), Color::FromBytes(0, 0, 255, 0), 0.5F));
+}
+
+TEST(LabelDrawing, GlyphHeightFollowsTheCanvasKind) {
+    auto engine = testsupport::MakeEngine();
+    testsupport::LoadScene(*engine, json::parse(R"({"objects": [
+        {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographicSize": 5}]},
+        {"name": "Hud", "components": [{"type": "Canvas", "scaleFactor": 3}],
+         "children": [{"name": "Coins", "position": [100, 600, 0], "components": [
+             {"type": "RectTransform", "size": [120, 40]},
+             {"type": "RichText", "text": "<b>25</b>", "fontSize": 20, "alignment": "UpperLeft",
+              "colour": [255, 200, 0, 255]}]}]},
+        {"name": "Menu", "components": [{"type": "Canvas", "renderMode": "World"}],
+         "children": [{"name": "Price", "position": [1, 0, 0], "components": [
+             {"type": "RectTransform", "size": [2, 1]}, {"type": "Text", "text": "10", "fontSize": 50}]}]}
+    ]})"));
+
+    const engine::RenderList list = Build(*engine);
+    ASSERT_EQ(list.Items().size(), 2U);
+    const engine::DrawText& price = list.Items()[0].text;  // the world canvas draws first
+    EXPECT_EQ(price.text, "10");
+    EXPECT_NEAR(price.pixelSize, 96, 1e-3);  // half a world unit
+    EXPECT_NEAR(price.centre.x, 732, 1e-3);
+    EXPECT_NEAR(price.size.x, 384, 1e-3);
+    EXPECT_FALSE(price.rich);
+
+    const engine::DrawText& coins = list.Items()[1].text;
+    EXPECT_EQ(coins.text, "<b>25</b>");
+    EXPECT_NEAR(coins.pixelSize, 60, 1e-3);
+    EXPECT_NEAR(coins.centre.x, 300, 1e-3);
+    EXPECT_NEAR(coins.centre.y, 120, 1e-3);
+    EXPECT_NEAR(coins.size.x, 360, 1e-3);
+    EXPECT_NEAR(coins.size.y, 120, 1e-3);
+    EXPECT_EQ(coins.alignment, engine::TextAlignment::UpperLeft);
+    EXPECT_TRUE(coins.rich);
+    EXPECT_EQ(coins.colour, Color::FromBytes(255, 200, 0));
+}
+
+TEST(RenderListRect, CornersRunFromTheBottomLeftAntiClockwise) {
+    engine::RenderList list;
+    list.AddRect({10, 20, 30, 40}, Color::White(), "panel.png");
+    ASSERT_EQ(list.Items().size(), 1U);
+    const engine::DrawQuad& quad = list.Items().front().quad;
+    ExpectCorners(quad, {{{10, 60}, {40, 60}, {40, 20}, {10, 20}}});
+    EXPECT_EQ(quad.picture, "panel.png");
+}
+
+}  // namespace
