@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,32 @@ std::filesystem::path FixturesDir() { return PATHGUARD_TEST_FIXTURES; }
 
 std::filesystem::path ContentDir() { return std::filesystem::path(PATHGUARD_TEST_FIXTURES).parent_path().parent_path() / "content"; }
 
+namespace {
+// Folders made for a test program are removed when it ends.
+struct TempFolders {
+    std::mutex mutex;
+    std::vector<std::filesystem::path> made;
+    ~TempFolders() {
+        for (const auto& dir : made) {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+    }
+};
+TempFolders& Folders() {
+    static TempFolders folders;
+    return folders;
+}
+}  // namespace
+
 std::filesystem::path TempDir(const std::string& prefix) {
     static std::atomic<int> counter{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                 ("pathguard-" + prefix + "-" + std::to_string(stamp) + "-" + std::to_string(counter++));
     std::filesystem::create_directories(dir);
+    const std::lock_guard lock(Folders().mutex);
+    Folders().made.push_back(dir);
     return dir;
 }
 

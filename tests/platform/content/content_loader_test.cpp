@@ -1,15 +1,15 @@
 // Loading content: every kind of mistake is reported with its file and JSON pointer, nothing loads
 // from a broken file, and template instances take their overrides.
-#include "platform/content/ContentLibrary.h"
+#include "support/TestSupport.h"
 
-#include <fstream>
+#include "platform/Probe.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/Scene.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/Engine.h"
-#include "platform/scene/Scene.h"
-#include "support/TestSupport.h"
-#include "platform/Probe.h"
+#include <fstream>
 
 using nlohmann::json;
 using testsupport::Probe;
@@ -17,7 +17,7 @@ using testsupport::Probe;
 namespace {
 
 class ContentTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = testsupport::TempDir("content");
         std::filesystem::create_directories(dir_ / "scenes");
@@ -61,15 +61,19 @@ TEST_F(ContentTest, EachKindOfMistakeNamesTheFileAndThePointer) {
          "/objects/0/components/0/other", "no object at path \"B/C\""},
         {"missing template", R"({"objects": [{"template": "Cube"}]})", "/objects/0/template",
          "no template named \"Cube\""},
-        {"missing template field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "spawn": "Cube"}]}]})",
+        {"missing template field",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "spawn": "Cube"}]}]})",
          "/objects/0/components/0/spawn", "no template named \"Cube\""},
         {"unknown object key", R"({"objects": [{"name": "A", "colour": 3}]})", "/objects/0/colour",
          "unknown key of an object"},
-        {"bad override path", R"({"objects": [{"template": "Ball", "overrides": {"Nose": {"Probe": {"number": 1}}}}]})",
+        {"bad override path",
+         R"({"objects": [{"template": "Ball", "overrides": {"Nose": {"Probe": {"number": 1}}}}]})",
          "/objects/0/overrides/Nose", "the instance has no object at \"Nose\""},
-        {"bad binding", R"({"objects": [{"name": "A", "components": [{"type": "Button", "onClick": [{"target": "A", "call": "Probe.Fly"}]}]}]})",
+        {"bad binding",
+         R"({"objects": [{"name": "A", "components": [{"type": "Button", "onClick": [{"target": "A", "call": "Probe.Fly"}]}]}]})",
          "/objects/0/components/0/onClick/0/call", "Probe has no operation \"Fly\""},
-        {"missing picture", R"({"objects": [{"name": "A", "components": [{"type": "Image", "sprite": "cube.png"}]}]})",
+        {"missing picture",
+         R"({"objects": [{"name": "A", "components": [{"type": "Image", "sprite": "cube.png"}]}]})",
          "/objects/0/components/0/sprite", "no picture named \"cube.png\""},
         {"not a scene", R"([1, 2])", "", "expected {\"objects\": [...]}"},
     };
@@ -119,7 +123,8 @@ TEST_F(ContentTest, BrokenTemplatesAreReportedInTheirOwnFileAndCheckAllFindsEver
         lines.push_back(p.ToString());
     }
     const auto has = [&](const std::string& text) {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
     };
     EXPECT_TRUE(has("templates/Broken.json: /components/0/number: expected a whole number"));
     EXPECT_TRUE(has("templates/Loop.json: : the template is built on itself"));

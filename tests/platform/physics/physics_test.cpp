@@ -1,17 +1,17 @@
 // Trigger contacts on fixed steps: who hears what and when, what the game speed does to them, what a
 // disabled or destroyed collider sends, and that handlers may change the world.
-#include "platform/physics/Physics2D.h"
+#include "support/TestSupport.h"
 
-#include <gtest/gtest.h>
-
+#include "platform/Probe.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
-#include "support/TestSupport.h"
-#include "platform/Probe.h"
+
+#include <gtest/gtest.h>
 
 using engine::GameObject;
 using testsupport::Probe;
@@ -19,7 +19,7 @@ using testsupport::Probe;
 namespace {
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine_ = testsupport::MakeEngine();
         engine_->Types().Register<Probe>("Probe");
@@ -133,10 +133,12 @@ TEST_F(PhysicsTest, HandlersMaySpawnAndDestroyDuringDelivery) {
     Ball("A", {0, 0});
     Ball("B", {0.2F, 0});
     int spawned = 0;
-    range.GetComponent<Probe>()->onContact = [&](Probe& self, const std::string& what, engine::Collider2D& other) {
+    range.GetComponent<Probe>()->onContact = [&](Probe& self, const std::string& what,
+                                                 engine::Collider2D& other) {
         if (what == "Stay" && spawned < 20) {
             ++spawned;
-            self.GetScene().Instantiate(*self.GetEngine().Content().GetTemplate("TriggerBall"), {0.1F, 0, 0}, 0);
+            self.GetScene().Instantiate(*self.GetEngine().Content().GetTemplate("TriggerBall"), {0.1F, 0, 0},
+                                        0);
             self.GetScene().Destroy(&other.Object());
             other.Object().SetActive(false);
         }
@@ -172,8 +174,8 @@ TEST(BoxColliderTest, PointOverlapHonoursOffsetSizeScaleAndRotation) {
         bool inside;
     };
     // Width 2 x scale 2 = 4 around x = 10 + 1 x 2 = 12; height 4 around y = 10.
-    for (const Case& c : {Case{{12, 10}, true}, Case{{10, 10}, true}, Case{{14, 12}, true}, Case{{9.9F, 10}, false},
-                          Case{{14.1F, 10}, false}, Case{{12, 12.1F}, false}}) {
+    for (const Case& c : {Case{{12, 10}, true}, Case{{10, 10}, true}, Case{{14, 12}, true},
+                          Case{{9.9F, 10}, false}, Case{{14.1F, 10}, false}, Case{{12, 12.1F}, false}}) {
         EXPECT_EQ(box.OverlapPoint(c.point), c.inside) << c.point.x << "," << c.point.y;
     }
     object.SetRotation(90);

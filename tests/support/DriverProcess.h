@@ -1,0 +1,46 @@
+// Runs the real pathguard binary with --drive and talks to it line by line, for end-to-end tests.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace testsupport {
+
+class DriverProcess {
+public:
+    // Starts `pathguard --drive --headless` with the given extra arguments.
+    explicit DriverProcess(const std::vector<std::string>& arguments);
+    DriverProcess(const DriverProcess&) = delete;
+    DriverProcess& operator=(const DriverProcess&) = delete;
+    DriverProcess(DriverProcess&&) = delete;
+    DriverProcess& operator=(DriverProcess&&) = delete;
+    ~DriverProcess();
+
+    // Sends one line and reads one answer line.
+    std::string SendLine(const std::string& line);
+    nlohmann::json Send(const nlohmann::json& command);
+    // Closes standard input and waits; the exit status (-1 when killed by a signal).
+    int Finish();
+    // Kills the process at once (no clean-up on its side).
+    void Kill();
+    pid_t Pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    int toChild_ = -1;
+    int fromChild_ = -1;
+    std::string buffer_;
+};
+
+// Runs the binary to completion with the given arguments; returns the exit status and fills the outputs.
+int RunBinary(const std::vector<std::string>& arguments, std::string* out = nullptr, std::string* err = nullptr,
+              const std::string& input = {});
+
+std::filesystem::path BinaryPath();
+
+}  // namespace testsupport
