@@ -6,9 +6,11 @@
 #include "level/LevelComponents.h"
 #include "menus/MenusComponents.h"
 #include "placement/PlacementComponents.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/scenes/SceneManager.h"
 
 namespace game {
@@ -35,6 +37,9 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
 void ConfigureGame(engine::Engine& engine) {
     RegisterGameComponents(engine.Types());
     engine.GetSceneManager().SetBuildList(BuildList());
+    engine.GetAudio().SetClickSound("button_click.wav");
+    // Enemies never react to one another, so their colliders need not meet.
+    engine.GetPhysics().SetLayerCollision(kEnemyLayer, kEnemyLayer, false);
 }
 
 }  // namespace game

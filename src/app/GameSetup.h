@@ -12,6 +12,9 @@ class TypeRegistry;
 
 namespace game {
 
+// The physics layer of every enemy's collider.
+inline constexpr int kEnemyLayer = 8;
+
 const std::vector<std::string>& BuildList();
 void RegisterGameComponents(engine::TypeRegistry& types);
 // Registers the kinds, sets the build list and adds the content checks.

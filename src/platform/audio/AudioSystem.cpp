@@ -156,4 +156,14 @@ void AudioSystem::StopSource(AudioSource& source) {
     source.playing_ = false;
 }
 
+void AudioSystem::PlayOneShot(const std::string& clip, float volume) {
+    if (clip.empty() || !engine_.Content().AssetExists(AssetKind::Sound, clip)) {
+        return;
+    }
+    ++oneShots_;
+    if (backend_ != nullptr) {
+        backend_->Play(engine_.Content().AssetPath(AssetKind::Sound, clip), false, std::clamp(volume, 0.0F, 1.0F));
+    }
+}
+
 }  // namespace engine

@@ -36,10 +36,19 @@ public:
     void StartSource(AudioSource& source);
     void StopSource(AudioSource& source);
 
+    // A short sound that belongs to no source (button clicks); silent without a device.
+    void PlayOneShot(const std::string& clip, float volume = 1);
+    // The clip a button press plays (empty: none).
+    void SetClickSound(std::string clip) { clickSound_ = std::move(clip); }
+    const std::string& ClickSound() const { return clickSound_; }
+    int OneShotsPlayed() const { return oneShots_; }
+
 private:
     Engine& engine_;
     AudioBackend* backend_ = nullptr;
     std::unordered_map<std::string, float> lengths_;
+    std::string clickSound_;
+    int oneShots_ = 0;
 };
 
 }  // namespace engine

@@ -28,13 +28,19 @@ Collider2D* ColliderOf(b2Fixture* fixture) {
     return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);  // NOLINT
 }
 
-// Colliders of one moving body never touch each other, and two colliders without a rigidbody never touch.
-class Filter : public b2ContactFilter {
+}  // namespace
+
+// Colliders of one moving body never touch each other, two colliders without a rigidbody never touch,
+// and layers may be told apart.
+class Physics2D::Filter : public b2ContactFilter {
 public:
+    explicit Filter(const Physics2D& physics) : physics_(physics) {}
+
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
         const Collider2D* ca = ColliderOf(a);
         const Collider2D* cb = ColliderOf(b);
-        if (ca == nullptr || cb == nullptr || &ca->Object() == &cb->Object()) {
+        if (ca == nullptr || cb == nullptr || &ca->Object() == &cb->Object() ||
+            !physics_.LayersTouch(ca->layer, cb->layer)) {
             return false;
         }
         const Rigidbody2D* ra = ca->AttachedRigidbody();
@@ -44,9 +50,10 @@ public:
         }
         return ra != rb;
     }
-};
 
-}  // namespace
+private:
+    const Physics2D& physics_;
+};
 
 class Physics2D::Listener : public b2ContactListener {
 public:
@@ -69,10 +76,13 @@ private:
 };
 
 Physics2D::Physics2D(Engine& engine)
-    : engine_(engine), world_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(std::make_unique<Listener>(*this)) {
-    static Filter filter;
+    : engine_(engine),
+      world_(std::make_unique<b2World>(b2Vec2(0, 0))),
+      listener_(std::make_unique<Listener>(*this)),
+      filter_(std::make_unique<Filter>(*this)) {
+    layerMasks_.fill(0xFFFFFFFFU);
     world_->SetContactListener(listener_.get());
-    world_->SetContactFilter(&filter);
+    world_->SetContactFilter(filter_.get());
     world_->SetAllowSleeping(false);
 }
 
@@ -161,6 +171,28 @@ void Physics2D::RemoveCollider(Collider2D& collider) {
     world_->DestroyBody(collider.body_);
     collider.body_ = nullptr;
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &collider), colliders_.end());
+}
+
+void Physics2D::SetLayerCollision(int layerA, int layerB, bool touch) {
+    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) {
+        return;
+    }
+    const auto bitA = 1U << static_cast<unsigned>(layerA);
+    const auto bitB = 1U << static_cast<unsigned>(layerB);
+    if (touch) {
+        layerMasks_[static_cast<std::size_t>(layerA)] |= bitB;
+        layerMasks_[static_cast<std::size_t>(layerB)] |= bitA;
+    } else {
+        layerMasks_[static_cast<std::size_t>(layerA)] &= ~bitB;
+        layerMasks_[static_cast<std::size_t>(layerB)] &= ~bitA;
+    }
+}
+
+bool Physics2D::LayersTouch(int layerA, int layerB) const {
+    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) {
+        return true;
+    }
+    return (layerMasks_[static_cast<std::size_t>(layerA)] & (1U << static_cast<unsigned>(layerB))) != 0;
 }
 
 bool Physics2D::References(const GameObject& object) const {

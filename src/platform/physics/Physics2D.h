@@ -4,6 +4,8 @@
 // destroyed since the last delivery). Handlers may spawn and destroy freely.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -33,6 +35,10 @@ public:
     // The collider at a world point (lowest z first, then the earliest created); layer 2 is skipped.
     Collider2D* OverlapPoint(Vec2 worldPoint) const;
 
+    // Whether colliders on two layers (0 to 31) may touch at all; every pair may by default.
+    void SetLayerCollision(int layerA, int layerB, bool touch);
+    bool LayersTouch(int layerA, int layerB) const;
+
     // Collider side.
     void AddCollider(Collider2D& collider);
     void RemoveCollider(Collider2D& collider);
@@ -41,6 +47,7 @@ public:
 
 private:
     class Listener;
+    class Filter;
     struct PendingContact {
         bool enter;
         Collider2D* a;
@@ -55,6 +62,8 @@ private:
     Engine& engine_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
+    std::unique_ptr<Filter> filter_;
+    std::array<std::uint32_t, 32> layerMasks_{};
     std::vector<Collider2D*> colliders_;
     std::vector<PendingContact> pending_;
     double accumulator_ = 0;

@@ -142,6 +142,10 @@ class Builder {
     }
 
     void DrawSprite(const SpriteRenderer& sprite) {
+        if (sprite.tileSize.x > 0 && sprite.tileSize.y > 0 && !sprite.sprite.Empty()) {
+            DrawTiledSprite(sprite);
+            return;
+        }
         const GameObject& object = sprite.Object();
         const Vec3 scale = object.LossyScale();
         DrawQuad quad;
@@ -157,6 +161,40 @@ class Builder {
             std::swap(quad.v0, quad.v1);
         }
         list_.AddQuad(std::move(quad));
+    }
+
+    // The picture repeated every tileSize world units over the sprite's area (ground, road bands); the
+    // last row and column show only the part of a tile that fits.
+    void DrawTiledSprite(const SpriteRenderer& sprite) {
+        const GameObject& object = sprite.Object();
+        const Vec3 scale = object.LossyScale();
+        const Vec2 area{std::fabs(sprite.size.x * scale.x), std::fabs(sprite.size.y * scale.y)};
+        const Vec2 tile{sprite.tileSize.x * std::fabs(scale.x), sprite.tileSize.y * std::fabs(scale.y)};
+        if (area.x <= 0 || area.y <= 0) {
+            return;
+        }
+        constexpr int kMaxTilesPerSide = 256;
+        const int columns = std::min(kMaxTilesPerSide, static_cast<int>(std::ceil(area.x / tile.x - 1e-4F)));
+        const int rows = std::min(kMaxTilesPerSide, static_cast<int>(std::ceil(area.y / tile.y - 1e-4F)));
+        const Vec3 centre = object.Position();
+        const float rotation = object.Rotation();
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                const float left = -area.x / 2 + static_cast<float>(column) * tile.x;
+                const float bottom = -area.y / 2 + static_cast<float>(row) * tile.y;
+                const float width = std::min(tile.x, area.x / 2 - left);
+                const float height = std::min(tile.y, area.y / 2 - bottom);
+                const Vec2 offset = math::Rotate({left + width / 2, bottom + height / 2}, rotation);
+                DrawQuad quad;
+                quad.corners = WorldCorners({centre.x + offset.x, centre.y + offset.y, centre.z},
+                                            {width / 2, height / 2}, rotation);
+                quad.picture = sprite.sprite.value;
+                quad.colour = sprite.colour;
+                quad.u1 = width / tile.x;
+                quad.v1 = height / tile.y;
+                list_.AddQuad(std::move(quad));
+            }
+        }
     }
 
     void DrawLines(const LineRenderer& line) {

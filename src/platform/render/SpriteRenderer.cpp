@@ -12,7 +12,8 @@ void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& type) {
         .Field("size", &SpriteRenderer::size)
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("flipY", &SpriteRenderer::flipY)
-        .Field("ellipse", &SpriteRenderer::ellipse);
+        .Field("ellipse", &SpriteRenderer::ellipse)
+        .Field("tileSize", &SpriteRenderer::tileSize);
 }
 
 }  // namespace engine

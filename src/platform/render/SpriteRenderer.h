@@ -21,6 +21,8 @@ public:
     bool flipX = false;
     bool flipY = false;
     bool ellipse = false;  // draws a filled ellipse when there is no picture
+    // Repeats the picture every tileSize world units instead of stretching it; zero stretches.
+    Vec2 tileSize;
 };
 
 }  // namespace engine

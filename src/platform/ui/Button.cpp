@@ -1,6 +1,7 @@
 // The button's reflection, its tint and its click.
 #include "platform/ui/Button.h"
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 
@@ -28,6 +29,10 @@ void Button::Click() {
     // A bound operation may rewrite this button's bindings (a menu rebinding itself), so call a copy.
     const std::vector<Binding> bindings = onClick;
     const TypeRegistry& types = GetEngine().Types();
+    if (clickSound) {
+        AudioSystem& audio = GetEngine().GetAudio();
+        audio.PlayOneShot(audio.ClickSound());
+    }
     for (const Binding& binding : bindings) {
         binding.Invoke(types);
     }

@@ -10,6 +10,7 @@ void Canvas::Reflect(TypeBuilder<Canvas>& type) {
     type.Field("renderMode", &Canvas::renderMode)
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("scaleFactor", &Canvas::scaleFactor)
+        .Field("keepUpright", &Canvas::keepUpright)
         .Validate([](const Canvas& canvas, FieldReader& reader) {
             if (canvas.scaleFactor <= 0) {
                 PointerScope scope(reader, "scaleFactor");

@@ -37,6 +37,9 @@ public:
     int sortingOrder = 0;
     // Screen canvases: reference pixels per canvas unit (3 gives a 360x640 layout).
     float scaleFactor = 1;
+    // World canvases: stay upright whatever above the canvas turns (an enemy's health bar does not
+    // spin with the enemy).
+    bool keepUpright = false;
 };
 
 }  // namespace engine

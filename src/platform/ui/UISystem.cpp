@@ -78,12 +78,35 @@ std::optional<UISystem::ElementGeometry> UISystem::Geometry(const GameObject& el
             return std::nullopt;
         }
         const float unitsPerPixel = camera->WorldUnitsPerPixel();
-        const Vec3 scale = element.LossyScale();
-        const Vec2 centre = camera->WorldToScreenPoint(element.Position());
+        Vec3 scale = element.LossyScale();
+        Vec3 worldPosition = element.Position();
+        float worldRotation = element.Rotation();
+        if (canvas->keepUpright) {
+            // Placed from the canvas object's position as if nothing above the canvas were turned.
+            const GameObject& canvasObject = canvas->Object();
+            Vec2 offset;
+            Vec2 chainScale{canvasObject.LossyScale().x, canvasObject.LossyScale().y};
+            float chainRotation = 0;
+            std::vector<const GameObject*> chain;
+            for (const GameObject* object = &element; object != &canvasObject; object = object->Parent()) {
+                chain.push_back(object);
+            }
+            for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+                const Vec3 local = (*it)->LocalPosition();
+                offset = offset + math::Rotate({local.x * chainScale.x, local.y * chainScale.y}, chainRotation);
+                chainScale = {chainScale.x * (*it)->LocalScale().x, chainScale.y * (*it)->LocalScale().y};
+                chainRotation += (*it)->LocalRotation();
+            }
+            const Vec3 origin = canvasObject.Position();
+            worldPosition = {origin.x + offset.x, origin.y + offset.y, origin.z};
+            worldRotation = chainRotation;
+            scale = {chainScale.x, chainScale.y, 1};
+        }
+        const Vec2 centre = camera->WorldToScreenPoint(worldPosition);
         const float width = std::fabs(rectTransform->size.x * scale.x) / unitsPerPixel;
         const float height = std::fabs(rectTransform->size.y * scale.y) / unitsPerPixel;
         geometry.rect = {centre.x - width / 2, centre.y - height / 2, width, height};
-        geometry.rotation = element.Rotation();
+        geometry.rotation = worldRotation;
         // A world label of font size 100 is one world unit tall.
         geometry.pixelsPerFontSize = 0.01F / unitsPerPixel * std::fabs(scale.y);
         return geometry;

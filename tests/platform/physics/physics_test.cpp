@@ -161,6 +161,20 @@ TEST_F(PhysicsTest, PointQueryPrefersTheLowestZAndSkipsTheIgnoredLayer) {
     (void)high;
 }
 
+TEST_F(PhysicsTest, LayersThatDoNotTouchExchangeNoContacts) {
+    GameObject& a = Ball("A", {0, 0});
+    GameObject& b = Ball("B", {0.2F, 0});
+    GameObject& c = Ball("C", {-0.2F, 0});
+    a.GetComponent<engine::CircleCollider2D>()->layer = 8;
+    b.GetComponent<engine::CircleCollider2D>()->layer = 8;
+    engine_->GetPhysics().SetLayerCollision(8, 8, false);
+    testsupport::Step(*engine_, 1, 0.02F);
+    const Probe& probe = *a.GetComponent<Probe>();
+    EXPECT_EQ(Count(probe, "Enter:B"), 0);
+    EXPECT_EQ(Count(probe, "Enter:C"), 1);  // layer 0 still touches layer 8
+    (void)c;
+}
+
 TEST(BoxColliderTest, PointOverlapHonoursOffsetSizeScaleAndRotation) {
     auto engine = testsupport::MakeEngine();
     GameObject& object = engine->GetScene().CreateObject("Box");
