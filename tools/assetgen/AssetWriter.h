@@ -1,10 +1,10 @@
 // Where the generated files go: <root>/art/<name>.png and <root>/sounds/<name>.wav.
 #pragma once
 
+#include "Canvas.h"
+
 #include <string>
 #include <vector>
-
-#include "Canvas.h"
 
 class AssetWriter {
 public:

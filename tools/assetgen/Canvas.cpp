@@ -98,7 +98,9 @@ Mask Canvas::alphaMask() const {
     return m;
 }
 
-void Canvas::outline(float width, const Color& color) { fill(alphaMask().dilated(width), color, Blend::Behind); }
+void Canvas::outline(float width, const Color& color) {
+    fill(alphaMask().dilated(width), color, Blend::Behind);
+}
 
 void Canvas::shadow(int dx, int dy, float blur, const Color& color) {
     fill(alphaMask().blurred(blur).shifted(dx, dy), color, Blend::Behind);

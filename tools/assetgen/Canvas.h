@@ -2,13 +2,13 @@
 // painters need, the outline and shadow passes that give every sprite its soft look, and PNG output.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "Color.h"
 #include "Mask.h"
 #include "Paint.h"
 #include "Path.h"
+
+#include <string>
+#include <vector>
 
 enum class Blend {
     Over,    // paint on top

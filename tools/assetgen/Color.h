@@ -13,6 +13,7 @@ struct Color {
 
     Color withAlpha(float alpha) const { return {r, g, b, alpha}; }
     Color mix(const Color& other, float t) const;
-    // Towards white (amount > 0) or towards the palette's ink (amount < 0), so shades stay in the palette's hue.
+    // Towards white (amount > 0) or towards the palette's ink (amount < 0), so shades stay in the palette's
+    // hue.
     Color shade(float amount) const;
 };

@@ -3,12 +3,12 @@
 // tanks around a vent, decelerator = frost-blue mortar on an octagon, techno = teal pad with a radar dish.
 #include "DefenderArt.h"
 
-#include <cmath>
-
 #include "Font.h"
 #include "Palette.h"
 #include "Style.h"
 #include "Symbols.h"
+
+#include <cmath>
 
 namespace defender_art {
 
@@ -29,9 +29,9 @@ Canvas fireBase() {
     // The turret ring the barrel turns on.
     c.fill(Path::circle(kCentre + Vec2{0, 3}, 46), palette::fireDeep);
     style::bevel(c, Path::circle(kCentre, 45), palette::fireRed, 19, 109, 3);
-    c.fill(Path::circle(kCentre, 33), Paint::radial(kCentre + Vec2{0, 6}, 34,
-                                                    {{0.0f, palette::steelDeep.shade(-0.3f)},
-                                                     {1.0f, palette::steelDeep}}));
+    c.fill(Path::circle(kCentre, 33),
+           Paint::radial(kCentre + Vec2{0, 6}, 34,
+                         {{0.0f, palette::steelDeep.shade(-0.3f)}, {1.0f, palette::steelDeep}}));
     for (int i = 0; i < 10; ++i) {
         const float a = 2.0f * kPi * static_cast<float>(i) / 10.0f;
         style::rivet(c, kCentre + Vec2::polar(39.0f, a), 2.6f, palette::fireYellow);
@@ -80,14 +80,15 @@ Canvas electricTower() {
     for (int i = 0; i < 7; ++i) {
         const float y = 52.0f + static_cast<float>(i) * 5.8f;
         c.fill(Path::arcBand({64, y}, 14.5f, 12.8f, 0.05f, kPi - 0.05f), palette::copper.shade(-0.45f));
-        c.fill(Path::arcBand({64, y - 1.5f}, 14.5f, 13.6f, 0.3f, kPi * 0.55f), palette::electricLight, Blend::Over,
-               0.6f);
+        c.fill(Path::arcBand({64, y - 1.5f}, 14.5f, 13.6f, 0.3f, kPi * 0.55f), palette::electricLight,
+               Blend::Over, 0.6f);
     }
     // Toroid crown and the charged ball.
     Path torus = Path::ellipse({64, 42}, 32, 13);
     torus.add(Path::ellipse({64, 40}, 16, 5).reversed());
     c.fill(torus, Paint::vertical(29, 55, palette::electricLight, palette::electricDark));
-    c.fill(Path::arcBand({64, 42}, 31.5f, 26, 0.1f, kPi - 0.1f), palette::copper.shade(-0.2f), Blend::Atop, 0.6f);
+    c.fill(Path::arcBand({64, 42}, 31.5f, 26, 0.1f, kPi - 0.1f), palette::copper.shade(-0.2f), Blend::Atop,
+           0.6f);
     style::ball(c, {64, 28}, 15, palette::electric, 0.8f);
     style::finish(c);
     // Arcs crackling off the ball, drawn as light so they glow over the outline.
@@ -123,7 +124,8 @@ Canvas toxicTower() {
         for (int i = 0; i < 3; ++i) {
             const float bx = x - 6.0f + static_cast<float>(i) * 6.0f;
             const float by = 58.0f + static_cast<float>((i * 7) % 12);
-            c.fill(Path::circle({bx, by}, 2.2f + static_cast<float>(i % 2)), palette::toxicLight, Blend::Over, 0.85f);
+            c.fill(Path::circle({bx, by}, 2.2f + static_cast<float>(i % 2)), palette::toxicLight, Blend::Over,
+                   0.85f);
         }
         style::shine(c, {x - 9, 58}, 3, 13, 0.55f);
         c.fill(Path::rect(x - 17, 64, 34, 3), palette::steelDark, Blend::Atop, 0.9f);
@@ -154,8 +156,9 @@ Canvas deceleratorTower() {
     c.fill(base.translated({0, 8}), palette::frostDeep.shade(-0.3f));
     style::bevel(c, base, palette::frostDeep, 42, 118, 3);
     for (int i = 0; i < 8; ++i) {
-        const float a = kPi / 8.0f + 2.0f * kPi * static_cast<float>(i) / 8.0f - kPi * 0.5f + kPi / 8.0f;
-        style::rivet(c, Vec2{64, 80} + Vec2{std::cos(a) * 44.0f, std::sin(a) * 31.0f}, 2.6f, palette::frostLight);
+        const float a = 2.0f * kPi * static_cast<float>(i) / 8.0f;
+        style::rivet(c, Vec2{64, 80} + Vec2{std::cos(a) * 44.0f, std::sin(a) * 31.0f}, 2.6f,
+                     palette::frostLight);
     }
     // Side trunnions.
     for (const float x : {30.0f, 98.0f}) {
@@ -170,9 +173,10 @@ Canvas deceleratorTower() {
         c.fill(Path::rect(36, y, 56, 5), palette::frostDeep, Blend::Atop, 0.85f);
     }
     c.fill(Path::ellipse({64, 46}, 29, 13), Paint::vertical(33, 59, palette::frostLight, palette::frost));
-    c.fill(Path::ellipse({64, 47}, 20, 8.5f),
-           Paint::radial({64, 50}, 20, {{0.0f, palette::frostLight}, {0.35f, palette::frostDark},
-                                       {1.0f, palette::frostDeep.shade(-0.5f)}}));
+    c.fill(Path::ellipse({64, 47}, 20, 8.5f), Paint::radial({64, 50}, 20,
+                                                            {{0.0f, palette::frostLight},
+                                                             {0.35f, palette::frostDark},
+                                                             {1.0f, palette::frostDeep.shade(-0.5f)}}));
     style::shine(c, {44, 58}, 3.5f, 10, 0.45f);
     // Ice crystals frozen onto the plate.
     for (const Vec2 p : {Vec2{20, 92}, Vec2{108, 94}, Vec2{64, 110}}) {
@@ -211,8 +215,8 @@ Canvas technoTower() {
     const Vec2 dish{96, 24};
     const float tilt = -0.55f;
     c.fill(Path::ellipse(dish + Vec2{2, 3}, 24, 12, tilt), palette::steelDeep);
-    c.fill(Path::ellipse(dish, 24, 12, tilt), Paint::radial(dish + Vec2{-6, -4}, 28,
-                                                          {{0.0f, palette::steelLight}, {1.0f, palette::steel}}));
+    c.fill(Path::ellipse(dish, 24, 12, tilt),
+           Paint::radial(dish + Vec2{-6, -4}, 28, {{0.0f, palette::steelLight}, {1.0f, palette::steel}}));
     c.fill(Path::ellipse(dish + Vec2{1, 1}, 15, 7, tilt), palette::techno);
     c.fill(Path::stroke({dish, dish + Vec2{-8, -14}}, 2.5f), palette::steelDeep);
     c.fill(Path::circle(dish + Vec2{-8, -14}, 3.5f), palette::technoLight);
@@ -246,7 +250,8 @@ void icons(AssetWriter& out) {
     }
     {
         Canvas c = badge(palette::electricDark);
-        emblem(c, symbols::lightning({32, 32}, 19), Paint::vertical(13, 51, palette::electricLight, palette::electric));
+        emblem(c, symbols::lightning({32, 32}, 19),
+               Paint::vertical(13, 51, palette::electricLight, palette::electric));
         style::finish(c, 2.0f, 2, 1.5f, 0.3f);
         out.picture("icon_electric", c);
     }
@@ -268,13 +273,15 @@ void icons(AssetWriter& out) {
     }
     {
         Canvas c = badge(palette::frostDark);
-        emblem(c, symbols::snowflake({32, 32}, 18, 4.2f), Paint::vertical(12, 52, palette::frostLight, palette::frost));
+        emblem(c, symbols::snowflake({32, 32}, 18, 4.2f),
+               Paint::vertical(12, 52, palette::frostLight, palette::frost));
         style::finish(c, 2.0f, 2, 1.5f, 0.3f);
         out.picture("icon_decelerator", c);
     }
     {
         Canvas c = badge(palette::technoDark);
-        emblem(c, symbols::droneTop({32, 32}, 18), Paint::vertical(14, 50, palette::technoLight, palette::techno));
+        emblem(c, symbols::droneTop({32, 32}, 18),
+               Paint::vertical(14, 50, palette::technoLight, palette::techno));
         c.fill(Path::circle({32, 32}, 3.5f), palette::technoDeep);
         style::finish(c, 2.0f, 2, 1.5f, 0.3f);
         out.picture("icon_techno", c);

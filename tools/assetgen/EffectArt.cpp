@@ -2,13 +2,13 @@
 // soft and their cores light.
 #include "EffectArt.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "Palette.h"
 #include "Random.h"
 #include "Style.h"
 #include "Symbols.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace effect_art {
 
@@ -23,7 +23,8 @@ Canvas healthBack() {
 
 Canvas healthFill() {
     Canvas c(64, 10);
-    c.fill(Path::roundedRect(1.5f, 1.5f, 61, 7, 3.5f), Paint::vertical(1.5f, 8.5f, palette::uiGreenLight, palette::uiGreen));
+    c.fill(Path::roundedRect(1.5f, 1.5f, 61, 7, 3.5f),
+           Paint::vertical(1.5f, 8.5f, palette::uiGreenLight, palette::uiGreen));
     c.fill(Path::roundedRect(3, 2.5f, 58, 2, 1), palette::cream, Blend::Atop, 0.45f);
     return c;
 }
@@ -35,7 +36,8 @@ Path flameLayer(float length, float width, float phase, float wave) {
     const int n = 60;
     for (int i = 0; i <= n; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(n);
-        const float w = width * std::pow(t, 0.7f) * std::sqrt(std::max(0.0f, 1.0f - std::pow(t, 6.0f))) + 2.0f * (1 - t);
+        const float w =
+            width * std::pow(t, 0.7f) * std::sqrt(std::max(0.0f, 1.0f - std::pow(t, 6.0f))) + 2.0f * (1 - t);
         const float y = t * length;
         left.push_back({32.0f - w * (1.0f + wave * std::sin(t * 17.0f + phase)), y});
         right.push_back({32.0f + w * (1.0f + wave * std::sin(t * 15.0f + phase * 1.7f + 1.0f)), y});
@@ -89,7 +91,8 @@ Canvas electricSpark() {
 
 Canvas toxicCloud() {
     Canvas c(128, 128);
-    const Vec2 puffs[] = {{64, 70}, {40, 72}, {88, 72}, {52, 50}, {78, 48}, {64, 38}, {30, 86}, {98, 86}, {64, 90}};
+    const Vec2 puffs[] = {{64, 70}, {40, 72}, {88, 72}, {52, 50}, {78, 48},
+                          {64, 38}, {30, 86}, {98, 86}, {64, 90}};
     const float radii[] = {30, 22, 22, 22, 22, 18, 14, 14, 20};
     Mask body(128, 128);
     for (int i = 0; i < 9; ++i) {
@@ -97,13 +100,14 @@ Canvas toxicCloud() {
     }
     const Mask soft = body.blurred(1.5f);
     c.fill(soft.rim(2.5f, 0.0f), palette::toxicDeep, Blend::Over, 0.55f);
-    c.fill(soft, Paint::radial({58, 52}, 64, {{0.0f, palette::toxicLight}, {0.5f, palette::toxic},
-                                              {1.0f, palette::toxicDark}}),
+    c.fill(soft,
+           Paint::radial({58, 52}, 64,
+                         {{0.0f, palette::toxicLight}, {0.5f, palette::toxic}, {1.0f, palette::toxicDark}}),
            Blend::Over, 0.8f);
     // Inner puffs lighter on their lit side.
     for (int i = 0; i < 9; ++i) {
-        c.fill(Path::circle(puffs[i] + Vec2{-radii[i] * 0.25f, -radii[i] * 0.3f}, radii[i] * 0.5f), palette::toxicLight,
-               Blend::Atop, 0.35f);
+        c.fill(Path::circle(puffs[i] + Vec2{-radii[i] * 0.25f, -radii[i] * 0.3f}, radii[i] * 0.5f),
+               palette::toxicLight, Blend::Atop, 0.35f);
     }
     Random rng(17);
     for (int i = 0; i < 8; ++i) {
@@ -142,7 +146,8 @@ Canvas blastFrost() {
         const float r1 = rng.range(54.0f, 62.0f);
         const Vec2 side = dir.perpendicular() * rng.range(3.0f, 5.0f);
         shards.fill(Path::polygon({m + dir * r0 + side, m + dir * r1, m + dir * r0 - side}),
-                    Paint::linear(m + dir * r0, m + dir * r1, {{0.0f, palette::frostDark}, {1.0f, palette::frostLight}}));
+                    Paint::linear(m + dir * r0, m + dir * r1,
+                                  {{0.0f, palette::frostDark}, {1.0f, palette::frostLight}}));
     }
     shards.outline(1.4f, palette::frostDeep);
     c.draw(shards);
@@ -169,15 +174,23 @@ Canvas blastFire() {
                           {13, 0.1f, palette::fireLight}};
     unsigned seed = 300;
     for (const Ring& r : rings) {
+        Random bumps(seed++);
+        std::vector<float> height(12);
+        for (float& h : height) {
+            h = bumps.range(0.4f, 1.0f);
+        }
+        const float turn = bumps.range(0.0f, 2.0f * kPi);
         std::vector<Vec2> pts;
-        const int bumps = 11;
-        for (int i = 0; i < bumps * 8; ++i) {
-            const float t = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(bumps * 8);
-            const float bump = std::pow(std::fabs(std::sin(t * static_cast<float>(bumps) * 0.5f + static_cast<float>(seed))), 0.6f);
-            pts.push_back(m + Vec2::polar(r.radius * (1.0f - r.wobble + r.wobble * 1.6f * bump), t));
+        const int n = 12 * 10;
+        for (int i = 0; i < n; ++i) {
+            const float t = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
+            const int k = i / 10;
+            // Each lobe is a rounded bump of its own height.
+            const float lobe =
+                std::sin(kPi * static_cast<float>(i % 10) / 10.0f) * height[static_cast<std::size_t>(k)];
+            pts.push_back(m + Vec2::polar(r.radius * (1.0f - r.wobble + r.wobble * 1.5f * lobe), t + turn));
         }
         c.fill(Mask::of(Path::polygon(pts), 128, 128).blurred(0.8f), r.color);
-        ++seed;
     }
     // Sparks and smoke puffs outside the ball.
     for (int i = 0; i < 10; ++i) {
@@ -192,7 +205,7 @@ Canvas drone() {
     Canvas c(48, 48);
     const Vec2 m{24, 24};
     Canvas body(48, 48);
-    body.fill(symbols::droneTop(m, 20).rotated(0.0f, m), style::lit(palette::steelDark, 4, 44));
+    body.fill(symbols::droneTop(m, 20), style::lit(palette::steelDark, 4, 44));
     for (int i = 0; i < 4; ++i) {
         const float a = kPi * 0.25f + kPi * 0.5f * static_cast<float>(i);
         const Vec2 rotor = m + Vec2::polar(14.4f, a);
@@ -208,27 +221,29 @@ Canvas drone() {
     for (int i = 0; i < 4; ++i) {
         const float a = kPi * 0.25f + kPi * 0.5f * static_cast<float>(i);
         const Vec2 rotor = m + Vec2::polar(14.4f, a);
-        c.fill(Mask::of(Path::circle(rotor, 8.5f), 48, 48).blurred(0.8f), palette::steelLight, Blend::Over, 0.35f);
-        c.fill(Path::stroke({rotor + Vec2::polar(8, a + 1.0f), rotor - Vec2::polar(8, a + 1.0f)}, 1.6f), palette::cream,
-               Blend::Over, 0.7f);
+        c.fill(Mask::of(Path::circle(rotor, 8.5f), 48, 48).blurred(0.8f), palette::steelLight, Blend::Over,
+               0.35f);
+        c.fill(Path::stroke({rotor + Vec2::polar(8, a + 1.0f), rotor - Vec2::polar(8, a + 1.0f)}, 1.6f),
+               palette::cream, Blend::Over, 0.7f);
     }
     return c;
 }
 
 Canvas particleDot() {
     Canvas c(32, 32);
-    c.fill(Path::circle({16, 16}, 15.5f), Paint::radial({16, 16}, 15.5f, {{0.0f, palette::cream},
-                                                                          {0.45f, palette::cream.withAlpha(0.75f)},
-                                                                          {1.0f, palette::cream.withAlpha(0.0f)}}));
+    c.fill(Path::circle({16, 16}, 15.5f), Paint::radial({16, 16}, 15.5f,
+                                                        {{0.0f, palette::cream},
+                                                         {0.45f, palette::cream.withAlpha(0.75f)},
+                                                         {1.0f, palette::cream.withAlpha(0.0f)}}));
     return c;
 }
 
 Canvas particleSmoke() {
     Canvas c(64, 64);
     Mask puff(64, 64);
-    for (const auto& [p, r] : {std::pair{Vec2{32, 36}, 17.0f}, std::pair{Vec2{20, 38}, 11.0f},
-                               std::pair{Vec2{44, 38}, 11.0f}, std::pair{Vec2{26, 24}, 11.0f},
-                               std::pair{Vec2{39, 23}, 12.0f}}) {
+    for (const auto& [p, r] :
+         {std::pair{Vec2{32, 36}, 17.0f}, std::pair{Vec2{20, 38}, 11.0f}, std::pair{Vec2{44, 38}, 11.0f},
+          std::pair{Vec2{26, 24}, 11.0f}, std::pair{Vec2{39, 23}, 12.0f}}) {
         puff.unite(Path::circle(p, r));
     }
     c.fill(puff.blurred(3.0f), Paint::vertical(8, 56, palette::cream, palette::stone), Blend::Over, 0.85f);

@@ -2,22 +2,22 @@
 // silhouettes that differ: slim and long-legged, segmented with pincers, wide and plated, spiked and horned.
 #include "EnemyArt.h"
 
-#include <cmath>
-#include <string>
-
 #include "Palette.h"
 #include "Style.h"
+
+#include <cmath>
+#include <string>
 
 namespace enemy_art {
 
 namespace {
 
 struct Legs {
-    Vec2 hip;          // the middle pair's hip on the upper side (y < centre)
-    float spacing;     // distance between pairs along x
-    float reach;       // leg length
+    Vec2 hip;       // the middle pair's hip on the upper side (y < centre)
+    float spacing;  // distance between pairs along x
+    float reach;    // leg length
     float thickness;
-    float swing;       // radians a leg moves between the two frames
+    float swing;  // radians a leg moves between the two frames
     Color color;
 };
 
@@ -33,7 +33,8 @@ void legs(Canvas& c, const Legs& l, float centreY, int frame) {
             const Vec2 hip{l.hip.x + static_cast<float>(pair) * l.spacing,
                            centreY + static_cast<float>(side) * (centreY - l.hip.y)};
             // Upper leg goes out sideways, the lower leg bends towards the front or back.
-            const Vec2 knee = hip + Vec2{std::sin(a) * l.reach * 0.5f, static_cast<float>(side) * l.reach * 0.55f};
+            const Vec2 knee =
+                hip + Vec2{std::sin(a) * l.reach * 0.5f, static_cast<float>(side) * l.reach * 0.55f};
             const Vec2 foot =
                 knee + Vec2{std::sin(a) * l.reach * 0.55f + static_cast<float>(pair) * l.reach * 0.25f,
                             static_cast<float>(side) * l.reach * 0.25f};
@@ -45,19 +46,21 @@ void legs(Canvas& c, const Legs& l, float centreY, int frame) {
 Canvas runner(int frame) {
     Canvas c(64, 64);
     const float cy = 32.0f;
-    legs(c, {{30, 26}, 10.0f, 16.0f, 3.0f, 0.35f, palette::runnerDark.shade(-0.3f)}, cy, frame);
+    legs(c, {{30, 27}, 9.0f, 14.0f, 2.8f, 0.35f, palette::runnerDark.shade(-0.3f)}, cy, frame);
     // Antennae swept back.
     for (const int side : {-1, 1}) {
         const float s = static_cast<float>(side);
-        c.fill(Path::taperedStroke(Path::quadratic({48, cy + s * 3}, {58, cy + s * 6}, {60, cy + s * 14}, 8), 1.8f, 1.0f),
+        c.fill(Path::taperedStroke(Path::quadratic({48, cy + s * 3}, {58, cy + s * 6}, {60, cy + s * 14}, 8),
+                                   1.8f, 1.0f),
                palette::runnerDark.shade(-0.3f));
     }
     c.fill(Path::circle({47, cy}, 7.5f), style::lit(palette::runnerDark, cy - 8, cy + 8));
     // Shell: two wing cases meeting along the spine.
-    c.fill(Path::ellipse({29, cy}, 18, 13.5f),
-           Paint::radial({24, cy - 6}, 22, {{0.0f, palette::runnerLight}, {0.6f, palette::runner},
-                                            {1.0f, palette::runnerDark}}));
-    c.fill(Path::rect(11, cy - 0.8f, 36, 1.6f), palette::runnerDark, Blend::Atop, 0.9f);
+    c.fill(
+        Path::ellipse({29, cy}, 16.5f, 12),
+        Paint::radial({24, cy - 6}, 22,
+                      {{0.0f, palette::runnerLight}, {0.6f, palette::runner}, {1.0f, palette::runnerDark}}));
+    c.fill(Path::rect(12, cy - 0.8f, 34, 1.6f), palette::runnerDark, Blend::Atop, 0.9f);
     c.fill(Path::circle({24, cy - 6}, 3.2f), palette::runnerDark, Blend::Atop, 0.8f);
     c.fill(Path::circle({24, cy + 6}, 3.2f), palette::runnerDark, Blend::Atop, 0.8f);
     c.fill(Path::circle({35, cy - 6}, 2.4f), palette::runnerDark, Blend::Atop, 0.8f);
@@ -75,33 +78,37 @@ Canvas runner(int frame) {
 Canvas grunt(int frame) {
     Canvas c(64, 64);
     const float cy = 32.0f;
-    legs(c, {{32, 24}, 9.0f, 14.0f, 4.0f, 0.3f, palette::gruntDark.shade(-0.2f)}, cy, frame);
+    legs(c, {{31, 22}, 10.0f, 16.0f, 4.5f, 0.3f, palette::gruntDark.shade(-0.2f)}, cy, frame);
     // Pincers.
     for (const int side : {-1, 1}) {
         const float s = static_cast<float>(side);
-        c.fill(Path::taperedStroke(Path::quadratic({49, cy + s * 4}, {59, cy + s * 9}, {61, cy + s * 2}, 8), 4.0f, 1.5f),
-               palette::goldDark);
+        c.fill(
+            Path::taperedStroke(
+                Path::quadratic({50, cy + s * 4.5f}, {60, cy + s * 10}, {62.5f, cy + s * 4}, 8), 4.5f, 1.5f),
+            palette::goldDark);
     }
     // Abdomen with bands, thorax, then the helmeted head.
-    c.fill(Path::ellipse({18, cy}, 14, 12), Paint::radial({14, cy - 5}, 18, {{0.0f, palette::gruntLight},
-                                                                            {0.6f, palette::grunt},
-                                                                            {1.0f, palette::gruntDark}}));
-    for (const float x : {12.0f, 19.0f}) {
-        c.fill(Path::arcBand({x + 14, cy}, 15, 13, kPi * 0.62f, kPi * 1.38f), palette::gruntDark, Blend::Atop, 0.9f);
+    c.fill(Path::ellipse({16, cy}, 15.5f, 13.5f),
+           Paint::radial({11, cy - 6}, 20,
+                         {{0.0f, palette::gruntLight}, {0.6f, palette::grunt}, {1.0f, palette::gruntDark}}));
+    for (const float x : {10.0f, 18.0f}) {
+        c.fill(Path::arcBand({x + 15, cy}, 16.5f, 14.2f, kPi * 0.62f, kPi * 1.38f), palette::gruntDark,
+               Blend::Atop, 0.9f);
     }
-    c.fill(Path::ellipse({33, cy}, 9, 11), style::lit(palette::grunt, cy - 11, cy + 11));
+    c.fill(Path::ellipse({32, cy}, 10, 12.5f), style::lit(palette::grunt, cy - 12.5f, cy + 12.5f));
     // Shoulder plates of the soldier's armour.
     for (const int side : {-1, 1}) {
-        const Vec2 p{33, cy + static_cast<float>(side) * 10.0f};
-        c.fill(Path::ellipse(p, 6.5f, 4.5f), style::lit(palette::steel, p.y - 5, p.y + 5));
+        const Vec2 p{32, cy + static_cast<float>(side) * 11.5f};
+        c.fill(Path::ellipse(p, 7.5f, 5), style::lit(palette::steel, p.y - 5, p.y + 5));
     }
-    c.fill(Path::circle({45, cy}, 8.5f), style::lit(palette::gruntDark, cy - 9, cy + 9));
+    c.fill(Path::circle({45, cy}, 9.5f), style::lit(palette::gruntDark, cy - 9.5f, cy + 9.5f));
     // Helmet with a crest.
-    c.fill(Path::sector({44, cy}, 9.5f, kPi * 0.5f, kPi * 1.5f), style::lit(palette::steel, cy - 9, cy + 9));
-    c.fill(Path::rect(34, cy - 1.5f, 10, 3), palette::uiRed);
-    style::shine(c, {14, cy - 6}, 5, 2.5f, 0.5f, -0.2f);
+    c.fill(Path::sector({44, cy}, 10.5f, kPi * 0.5f, kPi * 1.5f),
+           style::lit(palette::steel, cy - 10, cy + 10));
+    c.fill(Path::rect(33, cy - 1.75f, 11, 3.5f), palette::uiRed);
+    style::shine(c, {12, cy - 7}, 6, 2.8f, 0.5f, -0.2f);
     for (const int side : {-1, 1}) {
-        c.fill(Path::ellipse({50, cy + static_cast<float>(side) * 3.8f}, 2.2f, 2.6f), palette::goldLight);
+        c.fill(Path::ellipse({50.5f, cy + static_cast<float>(side) * 4.2f}, 2.4f, 2.8f), palette::goldLight);
     }
     style::finish(c, 2.0f, 2, 1.8f, 0.3f);
     return c;
@@ -113,11 +120,13 @@ Canvas tank(int frame) {
     legs(c, {{46, 30}, 16.0f, 16.0f, 7.0f, 0.25f, palette::tankDark.shade(-0.2f)}, cy, frame);
     // Horned head at the front.
     c.fill(Path::circle({74, cy}, 12), style::lit(palette::tankDark, cy - 12, cy + 12));
-    c.fill(Path::roundedPolygon({{78, cy - 6}, {96, cy}, {78, cy + 6}}, 2), style::lit(palette::stoneLight, cy - 6, cy + 6));
+    c.fill(Path::roundedPolygon({{78, cy - 6}, {96, cy}, {78, cy + 6}}, 2),
+           style::lit(palette::stoneLight, cy - 6, cy + 6));
     // Broad shell of overlapping plates.
     const Path shell = Path::ellipse({44, cy}, 34, 28);
-    c.fill(shell, Paint::radial({36, cy - 12}, 42, {{0.0f, palette::tankLight}, {0.6f, palette::tank},
-                                                    {1.0f, palette::tankDark}}));
+    c.fill(shell,
+           Paint::radial({36, cy - 12}, 42,
+                         {{0.0f, palette::tankLight}, {0.6f, palette::tank}, {1.0f, palette::tankDark}}));
     for (int i = 0; i < 4; ++i) {
         const float x = 22.0f + static_cast<float>(i) * 13.0f;
         c.fill(Path::arcBand({x - 18, cy}, 22, 19.5f, -0.95f, 0.95f).scaled(1.0f, 1.25f, {x, cy}),
@@ -143,7 +152,8 @@ Canvas boss(int frame) {
     // Claws on the front legs' tips are part of the legs; big mandibles at the front.
     for (const int side : {-1, 1}) {
         const float s = static_cast<float>(side);
-        c.fill(Path::taperedStroke(Path::quadratic({98, cy + s * 9}, {120, cy + s * 18}, {123, cy + s * 4}, 10), 8.0f, 2.0f),
+        c.fill(Path::taperedStroke(
+                   Path::quadratic({98, cy + s * 8}, {116, cy + s * 15}, {123, cy + s * 7}, 10), 8.0f, 2.0f),
                style::lit(palette::goldDark, cy - 14, cy + 14));
     }
     // Head.
@@ -157,13 +167,15 @@ Canvas boss(int frame) {
         const Vec2 tip = Vec2{56, cy} + Vec2{dir.x * 54.0f, dir.y * 50.0f};
         const Vec2 side = dir.perpendicular() * 7.0f;
         spikes.add(Path::polygon({base + side, tip, base - side}));
-        spikes.add(Path::polygon({Vec2{base.x, 2 * cy - base.y} + Vec2{side.x, -side.y}, Vec2{tip.x, 2 * cy - tip.y},
-                                  Vec2{base.x, 2 * cy - base.y} - Vec2{side.x, -side.y}}));
+        spikes.add(
+            Path::polygon({Vec2{base.x, 2 * cy - base.y} + Vec2{side.x, -side.y}, Vec2{tip.x, 2 * cy - tip.y},
+                           Vec2{base.x, 2 * cy - base.y} - Vec2{side.x, -side.y}}));
     }
     c.fill(spikes, palette::stoneLight.shade(-0.1f));
-    c.fill(Path::ellipse({56, cy}, 46, 40),
-           Paint::radial({46, cy - 16}, 56, {{0.0f, palette::runnerLight}, {0.5f, palette::runner},
-                                             {1.0f, palette::runnerDark.shade(-0.3f)}}));
+    c.fill(Path::ellipse({56, cy}, 46, 40), Paint::radial({46, cy - 16}, 56,
+                                                          {{0.0f, palette::runnerLight},
+                                                           {0.5f, palette::runner},
+                                                           {1.0f, palette::runnerDark.shade(-0.3f)}}));
     // Dark back plate with a golden ridge.
     c.fill(Path::ellipse({52, cy}, 30, 24), palette::runnerDark.shade(-0.3f), Blend::Atop, 0.75f);
     for (int i = 0; i < 4; ++i) {
@@ -175,8 +187,10 @@ Canvas boss(int frame) {
     // Golden horns curving forward.
     for (const int side : {-1, 1}) {
         const float s = static_cast<float>(side);
-        c.fill(Path::taperedStroke(Path::quadratic({90, cy + s * 10}, {100, cy + s * 30}, {116, cy + s * 28}, 12), 8.0f, 1.5f),
-               style::lit(palette::goldLight, cy - 30, cy + 30));
+        c.fill(
+            Path::taperedStroke(
+                Path::quadratic({90, cy + s * 10}, {100, cy + s * 30}, {116, cy + s * 28}, 12), 8.0f, 1.5f),
+            style::lit(palette::goldLight, cy - 30, cy + 30));
     }
     for (const int side : {-1, 1}) {
         const Vec2 e{102, cy + static_cast<float>(side) * 7.0f};

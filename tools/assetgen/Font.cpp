@@ -62,11 +62,14 @@ void Font::draw(Mask& mask, const std::string& text, Vec2 centre) const {
     }
     const Ink box = inkBox(s);
     if (box.x1 >= box.x0) {
-        const int ox = static_cast<int>(std::lround(centre.x - static_cast<float>(box.x0 + box.x1 + 1) * 0.5f));
-        const int oy = static_cast<int>(std::lround(centre.y - static_cast<float>(box.y0 + box.y1 + 1) * 0.5f));
+        const int ox =
+            static_cast<int>(std::lround(centre.x - static_cast<float>(box.x0 + box.x1 + 1) * 0.5f));
+        const int oy =
+            static_cast<int>(std::lround(centre.y - static_cast<float>(box.y0 + box.y1 + 1) * 0.5f));
         const auto* pixels = static_cast<const Uint8*>(s->pixels);
         for (int y = box.y0; y <= box.y1; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * s->pitch);
+            const auto* row =
+                reinterpret_cast<const Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * s->pitch);
             for (int x = box.x0; x <= box.x1; ++x) {
                 const int tx = x + ox;
                 const int ty = y + oy;

@@ -2,11 +2,11 @@
 // the vector shapes.
 #pragma once
 
-#include <string>
+#include "Mask.h"
 
 #include <SDL_ttf.h>
 
-#include "Mask.h"
+#include <string>
 
 class Font {
 public:

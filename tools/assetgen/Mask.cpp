@@ -187,7 +187,8 @@ Mask Mask::dilated(float radius) const {
     const int reach = static_cast<int>(std::ceil(radius + 0.5f));
     for (int dy = -reach; dy <= reach; ++dy) {
         for (int dx = -reach; dx <= reach; ++dx) {
-            const float w = std::clamp(radius + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
+            const float w =
+                std::clamp(radius + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
             if (w > 0.0f) {
                 taps.push_back({dx, dy, w});
             }

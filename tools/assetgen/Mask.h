@@ -2,9 +2,9 @@
 // painters unite, cut, grow and blur masks to build silhouettes, outlines, shadows and glows.
 #pragma once
 
-#include <vector>
-
 #include "Path.h"
+
+#include <vector>
 
 class Mask {
 public:
@@ -41,7 +41,9 @@ private:
         int x1 = 0;
         int y1 = 0;
         std::vector<float> values;
-        float at(int x, int y) const { return values[static_cast<std::size_t>(y - y0) * (x1 - x0) + (x - x0)]; }
+        float at(int x, int y) const {
+            return values[static_cast<std::size_t>(y - y0) * (x1 - x0) + (x - x0)];
+        }
     };
     Coverage rasterize(const Path& path) const;
 

@@ -14,9 +14,13 @@ std::uint32_t hash(std::uint32_t x) {
     return x;
 }
 
-float smooth(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
+float smooth(float t) {
+    return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
+}
 
-int wrap(int v, int period) { return ((v % period) + period) % period; }
+int wrap(int v, int period) {
+    return ((v % period) + period) % period;
+}
 
 }  // namespace
 

@@ -1,11 +1,11 @@
 // What a shape is filled with: one colour, or a linear or radial gradient through colour stops.
 #pragma once
 
-#include <utility>
-#include <vector>
-
 #include "Color.h"
 #include "Vec2.h"
+
+#include <utility>
+#include <vector>
 
 class Paint {
 public:

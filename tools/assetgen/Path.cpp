@@ -33,7 +33,9 @@ Path::Contour hole(Path::Contour c) {
 }
 
 // Fine enough that a flattened circle is indistinguishable from a true one after anti-aliasing.
-int segmentsFor(float radius) { return std::clamp(static_cast<int>(2.0f * kPi * radius / 1.2f), 16, 720); }
+int segmentsFor(float radius) {
+    return std::clamp(static_cast<int>(2.0f * kPi * radius / 1.2f), 16, 720);
+}
 
 Path::Contour arcPoints(Vec2 c, float r, float a0, float a1) {
     const int n = std::max(2, static_cast<int>(segmentsFor(r) * std::fabs(a1 - a0) / (2.0f * kPi)) + 1);
@@ -48,7 +50,9 @@ Path::Contour arcPoints(Vec2 c, float r, float a0, float a1) {
 
 }  // namespace
 
-Path Path::circle(Vec2 centre, float radius) { return ellipse(centre, radius, radius); }
+Path Path::circle(Vec2 centre, float radius) {
+    return ellipse(centre, radius, radius);
+}
 
 Path Path::ellipse(Vec2 centre, float rx, float ry, float rotation) {
     const int n = segmentsFor(std::max(rx, ry));
@@ -63,7 +67,9 @@ Path Path::ellipse(Vec2 centre, float rx, float ry, float rotation) {
     return p;
 }
 
-Path Path::rect(float x, float y, float w, float h) { return polygon({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}); }
+Path Path::rect(float x, float y, float w, float h) {
+    return polygon({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
+}
 
 Path Path::roundedRect(float x, float y, float w, float h, float radius) {
     const float r = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
@@ -112,7 +118,8 @@ Path Path::roundedPolygon(const std::vector<Vec2>& points, float radius) {
 Path Path::regular(Vec2 centre, float radius, int sides, float rotation) {
     Contour c;
     for (int i = 0; i < sides; ++i) {
-        const float t = rotation - kPi * 0.5f + 2.0f * kPi * static_cast<float>(i) / static_cast<float>(sides);
+        const float t =
+            rotation - kPi * 0.5f + 2.0f * kPi * static_cast<float>(i) / static_cast<float>(sides);
         c.push_back(centre + Vec2::polar(radius, t));
     }
     Path p;
@@ -256,7 +263,9 @@ Path Path::rotated(float radians, Vec2 origin) const {
     return p;
 }
 
-Path Path::mirroredX(float axis) const { return scaled(-1.0f, 1.0f, {axis, 0.0f}); }
+Path Path::mirroredX(float axis) const {
+    return scaled(-1.0f, 1.0f, {axis, 0.0f});
+}
 
 Path Path::reversed() const {
     Path p = *this;

@@ -3,9 +3,9 @@
 // and every hole the other, so overlapping solid pieces simply unite.
 #pragma once
 
-#include <vector>
-
 #include "Vec2.h"
+
+#include <vector>
 
 class Path {
 public:

@@ -33,7 +33,8 @@ void ball(Canvas& c, Vec2 centre, float radius, const Color& base, float gloss) 
            Paint::radial(light, radius * 1.5f,
                          {{0.0f, base.shade(0.45f)}, {0.45f, base}, {1.0f, base.shade(-0.4f)}}));
     if (gloss > 0.0f) {
-        c.fill(Path::ellipse(centre + Vec2{-0.32f * radius, -0.42f * radius}, radius * 0.32f, radius * 0.2f, -0.6f),
+        c.fill(Path::ellipse(centre + Vec2{-0.32f * radius, -0.42f * radius}, radius * 0.32f, radius * 0.2f,
+                             -0.6f),
                palette::cream, Blend::Atop, gloss);
     }
 }
@@ -60,15 +61,17 @@ void groundShadow(Canvas& c, Vec2 centre, float rx, float ry, float alpha) {
 
 void rivet(Canvas& c, Vec2 centre, float radius, const Color& base) {
     c.fill(Path::circle(centre + Vec2{0.0f, radius * 0.35f}, radius), base.shade(-0.5f));
-    c.fill(Path::circle(centre, radius), Paint::radial(centre - Vec2{radius * 0.4f, radius * 0.4f}, radius * 1.6f,
-                                                       {{0.0f, base.shade(0.6f)}, {1.0f, base.shade(-0.2f)}}));
+    c.fill(Path::circle(centre, radius),
+           Paint::radial(centre - Vec2{radius * 0.4f, radius * 0.4f}, radius * 1.6f,
+                         {{0.0f, base.shade(0.6f)}, {1.0f, base.shade(-0.2f)}}));
 }
 
 void cylinder(Canvas& c, Vec2 top, float rx, float ry, float height, const Color& side, const Color& lid) {
     Path body = Path::rect(top.x - rx, top.y, rx * 2.0f, height);
     body.add(Path::ellipse(top + Vec2{0.0f, height}, rx, ry));
     c.fill(body, across(side, top.x - rx, top.x + rx));
-    c.fill(Path::ellipse(top, rx, ry), Paint::vertical(top.y - ry, top.y + ry, lid.shade(0.25f), lid.shade(-0.1f)));
+    c.fill(Path::ellipse(top, rx, ry),
+           Paint::vertical(top.y - ry, top.y + ry, lid.shade(0.25f), lid.shade(-0.1f)));
 }
 
 Path blob(Vec2 centre, float rx, float ry, float wobble, unsigned seed, float rotation) {
@@ -81,8 +84,9 @@ Path blob(Vec2 centre, float rx, float ry, float wobble, unsigned seed, float ro
     const int n = 96;
     for (int i = 0; i < n; ++i) {
         const float t = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
-        const float k = 1.0f + wobble * (0.5f * std::sin(2.0f * t + phase[0]) + 0.3f * std::sin(3.0f * t + phase[1]) +
-                                         0.2f * std::sin(5.0f * t + phase[2]));
+        const float k =
+            1.0f + wobble * (0.5f * std::sin(2.0f * t + phase[0]) + 0.3f * std::sin(3.0f * t + phase[1]) +
+                             0.2f * std::sin(5.0f * t + phase[2]));
         pts.push_back(centre + Vec2{rx * k * std::cos(t), ry * k * std::sin(t)}.rotated(rotation));
     }
     return Path::polygon(pts);

@@ -59,8 +59,10 @@ Path snowflake(Vec2 centre, float size, float thickness) {
 
 Path flask(Vec2 centre, float size) {
     Path p = Path::circle(centre + Vec2{0.0f, 0.3f * size}, 0.68f * size);
-    p.add(Path::roundedRect(centre.x - 0.24f * size, centre.y - 0.9f * size, 0.48f * size, 0.9f * size, 0.06f * size));
-    p.add(Path::roundedRect(centre.x - 0.36f * size, centre.y - 1.0f * size, 0.72f * size, 0.22f * size, 0.1f * size));
+    p.add(Path::roundedRect(centre.x - 0.24f * size, centre.y - 0.9f * size, 0.48f * size, 0.9f * size,
+                            0.06f * size));
+    p.add(Path::roundedRect(centre.x - 0.36f * size, centre.y - 1.0f * size, 0.72f * size, 0.22f * size,
+                            0.1f * size));
     return p;
 }
 
@@ -72,7 +74,8 @@ Path droneTop(Vec2 centre, float size) {
         p.add(Path::stroke({centre, tip}, size * 0.2f));
         p.add(Path::circle(tip, size * 0.3f));
     }
-    p.add(Path::roundedRect(centre.x - 0.34f * size, centre.y - 0.3f * size, 0.68f * size, 0.6f * size, 0.2f * size));
+    p.add(Path::roundedRect(centre.x - 0.34f * size, centre.y - 0.3f * size, 0.68f * size, 0.6f * size,
+                            0.2f * size));
     return p;
 }
 
@@ -121,15 +124,15 @@ Path play(Vec2 centre, float size) {
 }
 
 Path house(Vec2 centre, float size) {
-    const std::vector<Vec2> u{{0.0f, -0.95f}, {0.98f, -0.05f}, {0.68f, -0.05f}, {0.68f, 0.85f},
-                              {0.22f, 0.85f}, {0.22f, 0.3f},   {-0.22f, 0.3f},  {-0.22f, 0.85f},
+    const std::vector<Vec2> u{{0.0f, -0.95f},  {0.98f, -0.05f},  {0.68f, -0.05f}, {0.68f, 0.85f},
+                              {0.22f, 0.85f},  {0.22f, 0.3f},    {-0.22f, 0.3f},  {-0.22f, 0.85f},
                               {-0.68f, 0.85f}, {-0.68f, -0.05f}, {-0.98f, -0.05f}};
     return Path::roundedPolygon(place(u, centre, size), size * 0.08f);
 }
 
 Path speaker(Vec2 centre, float size) {
-    const std::vector<Vec2> u{{-0.9f, -0.32f}, {-0.45f, -0.32f}, {0.1f, -0.8f}, {0.1f, 0.8f},
-                              {-0.45f, 0.32f}, {-0.9f, 0.32f}};
+    const std::vector<Vec2> u{{-0.9f, -0.32f}, {-0.45f, -0.32f}, {0.1f, -0.8f},
+                              {0.1f, 0.8f},    {-0.45f, 0.32f},  {-0.9f, 0.32f}};
     return Path::roundedPolygon(place(u, centre, size), size * 0.1f);
 }
 

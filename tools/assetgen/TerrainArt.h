@@ -7,5 +7,8 @@
 namespace terrain_art {
 
 void paint(AssetWriter& out);
+// The player's base, a small fortified gate between two towers, at `scale` times its 192x192 size
+// (the main menu's illustration shows it larger).
+Canvas castle(float scale);
 
 }  // namespace terrain_art

@@ -21,7 +21,9 @@ struct Vec2 {
         const float s = std::sin(radians);
         return {x * c - y * s, x * s + y * c};
     }
-    static Vec2 polar(float radius, float radians) { return {radius * std::cos(radians), radius * std::sin(radians)}; }
+    static Vec2 polar(float radius, float radians) {
+        return {radius * std::cos(radians), radius * std::sin(radians)};
+    }
 };
 
 inline constexpr float kPi = 3.14159265358979f;

@@ -8,17 +8,20 @@
 //   enemies crimson #D63D4F, violet #7B53D8, slate #5E6B81; gold #FFC31F; portal magenta #C248E0;
 //   interface green/blue/red/grey buttons, parchment #EAD3A1 and slate #2D344A panels.
 #define SDL_MAIN_HANDLED
+#include "AssetWriter.h"
+#include "DefenderArt.h"
+#include "EffectArt.h"
+#include "EnemyArt.h"
+#include "InterfaceArt.h"
+#include "MenuArt.h"
+#include "SoundBank.h"
+#include "TerrainArt.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <iostream>
-
-#include "AssetWriter.h"
-#include "DefenderArt.h"
-#include "EffectArt.h"
-#include "EnemyArt.h"
-#include "TerrainArt.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -39,6 +42,9 @@ int main(int argc, char** argv) {
     defender_art::paint(out);
     enemy_art::paint(out);
     effect_art::paint(out);
+    interface_art::paint(out);
+    menu_art::paint(out);
+    sound_bank::write(out);
     TTF_Quit();
     for (const std::string& f : out.failures()) {
         std::cerr << "pathguard_assetgen: could not write " << f << "\n";

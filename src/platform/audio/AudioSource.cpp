@@ -32,6 +32,14 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& type) {
         .Validate(CheckVolume);
 }
 
+AudioSource::AudioSource(const AudioSource& other)
+    : Component(other),
+      clip(other.clip),
+      loop(other.loop),
+      volume(other.volume),
+      mute(other.mute),
+      playOnAwake(other.playOnAwake) {}
+
 void AudioSource::Play() {
     GetEngine().GetAudio().StartSource(*this);
 }

@@ -11,8 +11,16 @@ template <class T>
 class TypeBuilder;
 
 class AudioSource : public Component {
-public:
+  public:
     static void Reflect(TypeBuilder<AudioSource>& type);
+
+    AudioSource() = default;
+    // A copy starts silent: the original's voice belongs to the original.
+    AudioSource(const AudioSource& other);
+    AudioSource& operator=(const AudioSource&) = delete;
+    AudioSource(AudioSource&&) = delete;
+    AudioSource& operator=(AudioSource&&) = delete;
+    ~AudioSource() override = default;
 
     void Play();
     void Stop();
@@ -26,11 +34,11 @@ public:
     bool mute = false;
     bool playOnAwake = true;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class AudioSystem;
     bool playing_ = false;
     double startedAt_ = 0;  // real time, for the silent backend

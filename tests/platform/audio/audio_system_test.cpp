@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/log/Log.h"
+#include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,15 @@ TEST_F(AudioSystemTest, ASourceStopsWhenTheBackendsVoiceEnds) {
     Source("Speaker").Play();  // a new voice
     EXPECT_EQ(backend_.voices.size(), 2U);
     EXPECT_TRUE(Source("Speaker").IsPlaying());
+}
+
+TEST_F(AudioSystemTest, ACopyOfAPlayingSourceGetsItsOwnVoice) {
+    engine_->GetAudio().SetBackend(&backend_);
+    LoadSpeakers({{"Speaker", {{"clip", "beep.wav"}, {"loop", true}}}});
+    engine::GameObject& copy = engine_->GetScene().Instantiate(testsupport::Find(*engine_, "Speaker"), {}, 0);
+    ASSERT_EQ(backend_.voices.size(), 2U);
+    EXPECT_TRUE(backend_.voices[0].playing);  // the original's sound goes on
+    EXPECT_TRUE(copy.GetComponent<engine::AudioSource>()->IsPlaying());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,13 +76,14 @@ TEST_F(PrefsTest, AbsentKeysGiveTheDefaults) {
 }
 
 TEST_F(PrefsTest, AMissingFolderIsAFirstRunAndSaveCreatesIt) {
-    dir /= "not/yet/there";
-    engine::Prefs prefs = Open();
+    const fs::path nested = dir / "not/yet/there";
+    auto log = [this](const std::string& line) { logged.push_back(line); };
+    engine::Prefs prefs(nested, log);
     EXPECT_TRUE(prefs.Ints().empty());
     EXPECT_TRUE(logged.empty());
     prefs.SetInt("music", 1);
     ASSERT_TRUE(prefs.Save());
-    EXPECT_EQ(Open().GetInt("music"), 1);
+    EXPECT_EQ(engine::Prefs(nested, log).GetInt("music"), 1);
 }
 
 TEST_F(PrefsTest, AnEmptyFolderPathKeepsEverythingInMemory) {
@@ -108,6 +110,11 @@ struct CorruptCase {
     const char* name;
     std::function<void(const fs::path& file)> make;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const CorruptCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CorruptPrefsTest : public PrefsTest, public ::testing::WithParamInterface<CorruptCase> {};
 

@@ -116,6 +116,11 @@ struct CallCase {
     bool interstitialShown;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const CallCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class LocalAdServiceCallTest : public LocalAdServiceTest, public ::testing::WithParamInterface<CallCase> {};
 
 TEST_P(LocalAdServiceCallTest, SendsTheEventsOfARealNetwork) {
@@ -229,10 +234,15 @@ TEST_F(LocalAdServiceTest, TheBannerLeavesTouchesToTheGame) {
 }
 
 struct AlignmentCase {
+    const char* name;
     int flags;
     float x;
     float y;
 };
+
+void PrintTo(const AlignmentCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LocalAdServiceAlignmentTest : public LocalAdServiceTest,
                                     public ::testing::WithParamInterface<AlignmentCase> {};
@@ -245,11 +255,13 @@ TEST_P(LocalAdServiceAlignmentTest, PlacesTheBannerByItsFlags) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, LocalAdServiceAlignmentTest,
-    ::testing::Values(AlignmentCase{AdService::kAlignBottom | AdService::kAlignHorizontalCentre, 180, 1750},
-                      AlignmentCase{AdService::kAlignBottom | AdService::kAlignRight, 360, 1750},
-                      AlignmentCase{AdService::kAlignTop | AdService::kAlignLeft, 0, 0},
-                      AlignmentCase{AdService::kAlignVerticalCentre | AdService::kAlignRight, 360, 875},
-                      AlignmentCase{AdService::kAlignTop | AdService::kAlignHorizontalCentre, 180, 0}));
+    ::testing::Values(
+        AlignmentCase{"BottomCentre", AdService::kAlignBottom | AdService::kAlignHorizontalCentre, 180, 1750},
+        AlignmentCase{"BottomRight", AdService::kAlignBottom | AdService::kAlignRight, 360, 1750},
+        AlignmentCase{"TopLeft", AdService::kAlignTop | AdService::kAlignLeft, 0, 0},
+        AlignmentCase{"MiddleRight", AdService::kAlignVerticalCentre | AdService::kAlignRight, 360, 875},
+        AlignmentCase{"TopCentre", AdService::kAlignTop | AdService::kAlignHorizontalCentre, 180, 0}),
+    [](const ::testing::TestParamInfo<AlignmentCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LocalAdServiceTest, WithoutAnAlignmentTheBannerSitsAtTheBottomCentre) {
     EXPECT_FALSE(ads.BannerAlignment().has_value());

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -146,9 +147,15 @@ TEST_F(LocalPurchaseServiceTest, CancelInTheDialogFailsThePurchase) {
 }
 
 struct AutomaticCase {
+    const char* name;
     bool confirm;
     std::string answer;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const AutomaticCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LocalPurchaseServiceAutomaticTest : public LocalPurchaseServiceTest,
                                           public ::testing::WithParamInterface<AutomaticCase> {};
@@ -165,9 +172,11 @@ TEST_P(LocalPurchaseServiceAutomaticTest, AnswersOnTheNextUpdateWithoutTheDialog
     EXPECT_TRUE(listener.answers.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Policies, LocalPurchaseServiceAutomaticTest,
-                         ::testing::Values(AutomaticCase{true, "purchased: five_tl_donate"},
-                                           AutomaticCase{false, "failed: five_tl_donate UserCancelled"}));
+INSTANTIATE_TEST_SUITE_P(
+    Policies, LocalPurchaseServiceAutomaticTest,
+    ::testing::Values(AutomaticCase{"Confirm", true, "purchased: five_tl_donate"},
+                      AutomaticCase{"Fail", false, "failed: five_tl_donate UserCancelled"}),
+    [](const ::testing::TestParamInfo<AutomaticCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LocalPurchaseServiceTest, RefusesAtOnceWhatARealStoreRefuses) {
     Buy("one_tl_donate");

@@ -16,7 +16,7 @@
 namespace engine {
 
 class HeadlessRenderer : public Renderer {
-  public:
+public:
     static constexpr int kDefaultWidth = 540;
     static constexpr int kDefaultHeight = 960;
 
@@ -34,7 +34,7 @@ class HeadlessRenderer : public Renderer {
     // The canvas once the first screenshot made it; nullptr before.
     const SdlCanvasRenderer* Canvas() const { return canvas_.get(); }
 
-  private:
+private:
     bool Prepare(std::string& error);
     void Release();
 

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Letterbox {
-  public:
+public:
     static constexpr float kReferenceWidth = 1080;
     static constexpr float kReferenceHeight = 1920;
 
@@ -30,7 +30,7 @@ class Letterbox {
     // The picture's area in whole output pixels; everything else is bar.
     SDL_Rect ContentRect() const;
 
-  private:
+private:
     float scale_ = 0;
     Vec2 offset_;
 };

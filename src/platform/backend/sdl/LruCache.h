@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <list>
 #include <unordered_map>
 #include <utility>
@@ -12,8 +13,12 @@ namespace engine {
 
 template <class Key, class Value, class Hash = std::hash<Key>>
 class LruCache {
-  public:
-    explicit LruCache(std::size_t capacity) : capacity_(capacity < 1 ? 1 : capacity) {}
+public:
+    using EvictHandler = std::function<void(const Key&, const Value&)>;
+
+    // onEvict hears of every entry that leaves, so an owner can keep totals (bytes of textures).
+    explicit LruCache(std::size_t capacity, EvictHandler onEvict = {})
+        : capacity_(capacity < 1 ? 1 : capacity), onEvict_(std::move(onEvict)) {}
 
     // The entry, now the most recently used; nullptr when absent.
     Value* Find(const Key& key) {
@@ -25,33 +30,43 @@ class LruCache {
         return &found->second->second;
     }
 
-    // Evicts only entries older than the new one, so a pointer from the latest Find stays valid as long
-    // as the capacity is above one.
+    // Never evicts the entry it adds.
     Value& Insert(const Key& key, Value value) {
         if (const auto found = index_.find(key); found != index_.end()) {
-            entries_.erase(found->second);
-            index_.erase(found);
+            Drop(found->second);
         }
         entries_.emplace_front(key, std::move(value));
         index_.emplace(key, entries_.begin());
         while (entries_.size() > capacity_) {
-            index_.erase(entries_.back().first);
-            entries_.pop_back();
+            PopOldest();
         }
         return entries_.front().second;
     }
 
-    std::size_t Size() const { return entries_.size(); }
-    std::size_t Capacity() const { return capacity_; }
-    void Clear() {
-        index_.clear();
-        entries_.clear();
+    void PopOldest() {
+        if (!entries_.empty()) {
+            Drop(std::prev(entries_.end()));
+        }
     }
 
-  private:
+    std::size_t Size() const { return entries_.size(); }
+    std::size_t Capacity() const { return capacity_; }
+
+private:
+    using Entries = std::list<std::pair<Key, Value>>;
+
+    void Drop(typename Entries::iterator entry) {
+        if (onEvict_) {
+            onEvict_(entry->first, entry->second);
+        }
+        index_.erase(entry->first);
+        entries_.erase(entry);
+    }
+
     std::size_t capacity_;
-    std::list<std::pair<Key, Value>> entries_;
-    std::unordered_map<Key, typename std::list<std::pair<Key, Value>>::iterator, Hash> index_;
+    EvictHandler onEvict_;
+    Entries entries_;
+    std::unordered_map<Key, typename Entries::iterator, Hash> index_;
 };
 
 }  // namespace engine

@@ -17,7 +17,7 @@
 namespace engine {
 
 class SdlAudio : public AudioBackend {
-  public:
+public:
     static constexpr int kChannels = 32;
 
     // nullptr with the reason when there is no audio device; the game then runs silently.
@@ -36,7 +36,7 @@ class SdlAudio : public AudioBackend {
 
     std::size_t LoadedClipCount() const { return chunks_.size(); }
 
-  private:
+private:
     using ChunkPtr = std::unique_ptr<Mix_Chunk, void (*)(Mix_Chunk*)>;
 
     SdlAudio() = default;

@@ -225,11 +225,14 @@ void SdlCanvasRenderer::DrawGeometry(SDL_Texture* texture, const Vec2 (&corners)
     if (colour.a == 0) {
         return;
     }
+    // Sent from the top left clockwise: SDL's software renderer then recognises an upright quad and
+    // copies it as a rectangle, which is exact even for tiny pictures, where its triangle path is not.
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
-        vertices[i].position = {corners[i].x, corners[i].y};
+        const int corner = 3 - i;
+        vertices[i].position = {corners[corner].x, corners[corner].y};
         vertices[i].color = colour;
-        vertices[i].tex_coord = uv[i];
+        vertices[i].tex_coord = uv[corner];
     }
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, texture, vertices, 4, kIndices, 6);

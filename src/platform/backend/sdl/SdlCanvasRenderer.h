@@ -25,7 +25,7 @@ struct DrawQuad;
 struct DrawText;
 
 class SdlCanvasRenderer {
-  public:
+public:
     SdlCanvasRenderer(SDL_Renderer* renderer, CanvasAssets assets);
     SdlCanvasRenderer(const SdlCanvasRenderer&) = delete;
     SdlCanvasRenderer& operator=(const SdlCanvasRenderer&) = delete;
@@ -41,7 +41,7 @@ class SdlCanvasRenderer {
     std::size_t TextCacheSize() const { return texts_.Size(); }
     std::size_t PictureCount() const { return pictures_.size(); }
 
-  private:
+private:
     using TexturePtr = std::unique_ptr<SDL_Texture, void (*)(SDL_Texture*)>;
 
     void DrawQuadItem(const DrawQuad& quad, const Letterbox& box);

@@ -10,7 +10,7 @@
 namespace engine {
 
 class SdlLibraries {
-  public:
+public:
     // subsystems: SDL_INIT_VIDEO, SDL_INIT_AUDIO... or 0 when only fonts and pictures are needed.
     explicit SdlLibraries(Uint32 subsystems = 0);
     SdlLibraries(const SdlLibraries&) = delete;
@@ -22,7 +22,7 @@ class SdlLibraries {
     bool Ok() const { return error_.empty(); }
     const std::string& Error() const { return error_; }
 
-  private:
+private:
     bool shared_ = false;
     Uint32 subsystems_ = 0;
     std::string error_;

@@ -43,12 +43,15 @@ std::size_t Utf8Prefix(const std::string& text, int characters) {
 // Word wrapping over runs of different styles: a word may span several runs ("<b>Sa</b>ldır"), and
 // only the spaces where a line breaks are dropped.
 class Layout {
-  public:
+public:
     Layout(TTF_Font* regular, TTF_Font* bold, int wrapWidth)
         : regular_(regular), bold_(bold), wrap_(wrapWidth) {}
 
     void Add(const std::string& text, bool bold, SDL_Color colour) {
         for (const char c : text) {
+            if (c == '\r') {
+                continue;
+            }
             if (c == '\n') {
                 EndWord();
                 lines_.emplace_back();
@@ -67,7 +70,7 @@ class Layout {
         return std::move(lines_);
     }
 
-  private:
+private:
     TTF_Font* FontOf(const Fragment& fragment) const { return fragment.bold ? bold_ : regular_; }
 
     int Measure(const Fragment& fragment) const {
@@ -238,8 +241,21 @@ int HorizontalColumn(TextAlignment alignment) {
 
 }  // namespace
 
-SdlTextCache::SdlTextCache(SDL_Renderer* renderer, CanvasAssets assets, std::size_t capacity)
-    : renderer_(renderer), assets_(std::move(assets)), texts_(capacity) {}
+namespace {
+
+std::size_t BytesOf(const TextTexture& text) {
+    return static_cast<std::size_t>(text.width) * static_cast<std::size_t>(text.height) * 4;
+}
+
+}  // namespace
+
+SdlTextCache::SdlTextCache(SDL_Renderer* renderer, CanvasAssets assets, std::size_t capacity,
+                           std::size_t byteBudget)
+    : renderer_(renderer),
+      assets_(std::move(assets)),
+      byteBudget_(byteBudget),
+      texts_(capacity,
+             [this](const std::string& /*key*/, const TextTexture& text) { bytes_ -= BytesOf(text); }) {}
 
 const std::string& SdlTextCache::FontFile(const std::string& name) {
     if (const auto found = fontFiles_.find(name); found != fontFiles_.end()) {
@@ -306,7 +322,13 @@ const TextTexture* SdlTextCache::Get(const DrawText& text, float scale) {
         return found;
     }
     TextTexture rendered = Render(text, file, pointSize, wrapWidth);
-    return &texts_.Insert(key, std::move(rendered));
+    bytes_ += BytesOf(rendered);
+    TextTexture& stored = texts_.Insert(key, std::move(rendered));
+    // The newest entry is the one asked for: it stays even when it alone is over the budget.
+    while (bytes_ > byteBudget_ && texts_.Size() > 1) {
+        texts_.PopOldest();
+    }
+    return &stored;
 }
 
 TextTexture SdlTextCache::Render(const DrawText& text, const std::string& file, int pointSize,

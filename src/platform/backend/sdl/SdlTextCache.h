@@ -28,19 +28,23 @@ struct TextTexture {
 };
 
 class SdlTextCache {
-  public:
+public:
     static constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr std::size_t kDefaultCapacity = 512;
+    // Also bounded by pixels: a few full-width paragraphs on a large display must not fill the memory.
+    static constexpr std::size_t kDefaultByteBudget = std::size_t{32} << 20U;
 
-    SdlTextCache(SDL_Renderer* renderer, CanvasAssets assets, std::size_t capacity = kDefaultCapacity);
+    SdlTextCache(SDL_Renderer* renderer, CanvasAssets assets, std::size_t capacity = kDefaultCapacity,
+                 std::size_t byteBudget = kDefaultByteBudget);
 
     // The label as drawn at the given output scale; nullptr when no font can be opened.
     const TextTexture* Get(const DrawText& text, float scale);
 
     std::size_t Size() const { return texts_.Size(); }
     std::size_t FontCount() const { return fonts_.Size(); }
+    std::size_t Bytes() const { return bytes_; }
 
-  private:
+private:
     using FontPtr = std::shared_ptr<TTF_Font>;
 
     const std::string& FontFile(const std::string& name);
@@ -52,7 +56,9 @@ class SdlTextCache {
     std::unordered_map<std::string, std::string> fontFiles_;  // font name -> file ("" when none opens)
     std::set<std::string> brokenFiles_;
     LruCache<std::string, FontPtr> fonts_{64};
-    LruCache<std::string, TextTexture> texts_;
+    std::size_t byteBudget_;
+    std::size_t bytes_ = 0;
+    LruCache<std::string, TextTexture> texts_;  // last: its evictions update bytes_
 };
 
 }  // namespace engine

@@ -13,6 +13,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowOptions& options, Canv
         error = "no display: " + window->video_.Error();
         return nullptr;
     }
+    // Without a display SDL falls back to drivers that show nothing; a window nobody sees is only
+    // wanted when asked for by name (SDL_VIDEODRIVER=offscreen).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr &&
+        (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0) &&
+        SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+        error = "no display (SDL found only its " + std::string(driver) + " video driver)";
+        return nullptr;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -24,6 +33,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowOptions& options, Canv
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window->window_, 90, 160);
+    // SDL keeps the display awake by default; the game asks for that only during levels.
+    SDL_EnableScreenSaver();
 
     constexpr Uint32 kRenderers[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
                                      SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
@@ -121,17 +132,18 @@ void SdlWindow::SetScreenSaverEnabled(bool enabled) {
 void SdlWindow::PaceFrame(double targetSeconds) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 now = SDL_GetPerformanceCounter();
-    if (!vsync_ && lastFrame_ != 0) {
+    const double target = vsync_ ? targetSeconds / 2 : targetSeconds;
+    if (lastFrame_ != 0) {
         const auto elapsed = [&]() {
             return static_cast<double>(SDL_GetPerformanceCounter() - lastFrame_) / frequency;
         };
-        const double remaining = targetSeconds - elapsed();
+        const double remaining = target - elapsed();
         if (remaining > 0) {
             // SDL_Delay sleeps whole milliseconds and may oversleep by one: sleep short, then spin.
             if (remaining > 0.002) {
                 SDL_Delay(static_cast<Uint32>((remaining - 0.001) * 1000));
             }
-            while (elapsed() < targetSeconds) {
+            while (elapsed() < target) {
             }
             now = SDL_GetPerformanceCounter();
         }

@@ -25,7 +25,7 @@ struct SdlWindowOptions {
 };
 
 class SdlWindow : public Renderer {
-  public:
+public:
     // nullptr with the reason when no window can be opened (no display).
     static std::unique_ptr<SdlWindow> Open(const SdlWindowOptions& options, CanvasAssets assets,
                                            std::string& error);
@@ -42,8 +42,9 @@ class SdlWindow : public Renderer {
 
     // Feeds this frame's pointer events to input; false once the window was closed.
     bool PumpEvents(Input& input);
-    // Without vsync, sleeps what is left of targetSeconds since the previous call; with vsync the
-    // present already waits, so it returns at once.
+    // Sleeps what is left of targetSeconds since the previous call. With vsync the present already
+    // waits, so only half of it is kept: that never holds back a real 60 or 120 Hz display, and still
+    // stops a driver that claims vsync without waiting (offscreen, a hidden window) from spinning.
     void PaceFrame(double targetSeconds);
 
     // Lets the display dim and lock (true) or keeps it awake during a level (false).
@@ -54,7 +55,7 @@ class SdlWindow : public Renderer {
     SDL_Point DrawableSize() const { return Letterbox::DrawableSize(renderer_); }
     SdlCanvasRenderer& Canvas() { return *canvas_; }
 
-  private:
+private:
     SdlWindow() = default;
 
     SdlLibraries video_{SDL_INIT_VIDEO | SDL_INIT_EVENTS};

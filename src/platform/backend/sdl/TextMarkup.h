@@ -19,7 +19,7 @@ struct TextRun {
 };
 
 class TextMarkup {
-  public:
+public:
     static std::vector<TextRun> Parse(const std::string& text, bool rich);
     // "#rrggbb" or "#rrggbbaa" (quotes allowed around it).
     static std::optional<Color> ParseColour(std::string value);

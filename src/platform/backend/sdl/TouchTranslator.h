@@ -12,11 +12,11 @@ namespace engine {
 class Input;
 
 class TouchTranslator {
-  public:
+public:
     // windowSize: the window in the same units as its mouse events (points, not drawable pixels).
     void Handle(const SDL_Event& event, Vec2 windowSize, Input& input);
 
-  private:
+private:
     enum class Owner { None, Mouse, Finger };
 
     Owner owner_ = Owner::None;

@@ -8,8 +8,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,7 +48,7 @@ const Rgb kMagenta{255, 0, 255};
 
 // A screenshot read back from its PNG.
 class Picture {
-  public:
+public:
     explicit Picture(const std::filesystem::path& file) {
         SDL_Surface* loaded = IMG_Load(file.string().c_str());
         if (loaded != nullptr) {
@@ -79,7 +84,7 @@ class Picture {
         return colours;
     }
 
-  private:
+private:
     SDL_Surface* surface_ = nullptr;
 };
 
@@ -99,11 +104,15 @@ DrawQuad QuadAt(const Rect& rect, std::string picture, Color colour = Color::Whi
 }
 
 class HeadlessRendererTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir_ = testsupport::TempDir("headless_renderer");
         std::filesystem::create_directories(dir_ / "art");
         WriteQuadrants(dir_ / "art" / "quadrants.png");
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
     }
 
     // 2x2 texels: red and green on top, blue and white below.
@@ -232,6 +241,25 @@ TEST_F(HeadlessRendererTest, EllipsesFillTheirMiddleAndLeaveTheQuadsCorners) {
     EXPECT_TRUE(Near(shot.At(200, 200), Rgb{0, 200, 100})) << shot.At(200, 200);
     EXPECT_EQ(shot.At(105, 105), Bytes(kClear));
     EXPECT_EQ(shot.At(295, 295), Bytes(kClear));
+}
+
+TEST_F(HeadlessRendererTest, RoundedQuadsCutOnlyTheirCorners) {
+    RenderList list;
+    list.clearColour = kClear;
+    DrawQuad quad = QuadAt({200, 200, 400, 400}, "", Color::FromBytes(220, 80, 60));
+    quad.cornerRadius = 100;
+    list.AddQuad(quad);
+    auto renderer = MakeRenderer();
+    const Picture shot(Shoot(*renderer, list));
+    // Output pixels 100..300 with a 50-pixel radius.
+    for (const auto& [x, y] :
+         {std::pair{102, 102}, std::pair{297, 102}, std::pair{102, 297}, std::pair{297, 297}}) {
+        EXPECT_EQ(shot.At(x, y), Bytes(kClear)) << x << "," << y;
+    }
+    for (const auto& [x, y] : {std::pair{200, 200}, std::pair{200, 101}, std::pair{101, 200},
+                               std::pair{298, 200}, std::pair{200, 298}, std::pair{120, 120}}) {
+        EXPECT_EQ(shot.At(x, y), (Rgb{220, 80, 60})) << x << "," << y;
+    }
 }
 
 TEST_F(HeadlessRendererTest, TurkishTextDrawsGlyphsInItsBox) {

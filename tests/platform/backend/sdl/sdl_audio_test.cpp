@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -45,7 +46,7 @@ void WriteTone(const std::filesystem::path& file, int samples) {
 }
 
 class SdlAudioTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         std::string error;
@@ -56,6 +57,13 @@ class SdlAudioTest : public testing::Test {
         dir_ = testsupport::TempDir("sdl_audio");
         tone_ = dir_ / "tone.wav";
         WriteTone(tone_, 22050);
+    }
+    void TearDown() override {
+        audio_.reset();
+        if (!dir_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir_, ignored);
+        }
     }
 
     std::unique_ptr<SdlAudio> audio_;

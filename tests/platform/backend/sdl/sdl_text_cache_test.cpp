@@ -1,0 +1,111 @@
+// Text layout and the text cache on a software renderer: wrapping, line breaks, words wider than their
+// box, empty labels, and the cache's bounds.
+#include "platform/backend/sdl/SdlLibraries.h"
+#include "platform/backend/sdl/SdlTextCache.h"
+#include "platform/render/RenderList.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using engine::DrawText;
+using engine::SdlTextCache;
+
+class SdlTextCacheTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(libraries_.Ok()) << libraries_.Error();
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+    }
+    void TearDown() override {
+        cache_.reset();
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+
+    SdlTextCache& Cache(std::size_t capacity = SdlTextCache::kDefaultCapacity,
+                        std::size_t budget = SdlTextCache::kDefaultByteBudget) {
+        cache_ = std::make_unique<SdlTextCache>(renderer_, engine::CanvasAssets{}, capacity, budget);
+        return *cache_;
+    }
+
+    static DrawText Label(const std::string& text, float boxWidth = 2000) {
+        DrawText label;
+        label.text = text;
+        label.pixelSize = 40;
+        label.size = {boxWidth, 400};
+        return label;
+    }
+
+    engine::SdlLibraries libraries_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlTextCache> cache_;
+};
+
+TEST_F(SdlTextCacheTest, WrapsAtTheBoxWidthAndBreaksLines) {
+    SdlTextCache& cache = Cache();
+    const auto* oneLine = cache.Get(Label("bir iki üç dört beş"), 1);
+    ASSERT_NE(oneLine, nullptr);
+    ASSERT_TRUE(oneLine->texture);
+    const int lineHeight = oneLine->height;
+
+    const auto* wrapped = cache.Get(Label("bir iki üç dört beş", 200), 1);
+    ASSERT_TRUE(wrapped->texture);
+    EXPECT_LE(wrapped->width, 200);
+    EXPECT_GE(wrapped->height, 2 * lineHeight);
+
+    const auto* broken = cache.Get(Label("bir\niki"), 1);
+    EXPECT_GT(broken->height, lineHeight);
+    EXPECT_LT(broken->height, 3 * lineHeight);
+
+    // Wider than its box on its own: cut between letters rather than spilling out.
+    const auto* longWord = cache.Get(Label("ÇOKUZUNBİRKELİMEBURADA", 150), 1);
+    EXPECT_LE(longWord->width, 150);
+    EXPECT_GE(longWord->height, 2 * lineHeight);
+}
+
+TEST_F(SdlTextCacheTest, RendersAtTheOutputScale) {
+    SdlTextCache& cache = Cache();
+    const int full = cache.Get(Label("ÖLÇEK"), 1)->height;
+    const int half = cache.Get(Label("ÖLÇEK"), 0.5F)->height;
+    EXPECT_NEAR(half * 2, full, 3);
+}
+
+TEST_F(SdlTextCacheTest, LabelsWithNothingToShowHaveNoTexture) {
+    SdlTextCache& cache = Cache();
+    for (const char* text : {"", "   ", "\n\n", "<b></b>"}) {
+        DrawText label = Label(text);
+        label.rich = true;
+        const auto* rendered = cache.Get(label, 1);
+        ASSERT_NE(rendered, nullptr) << text;
+        EXPECT_FALSE(rendered->texture) << text;
+    }
+}
+
+TEST_F(SdlTextCacheTest, StaysWithinItsEntryAndByteBounds) {
+    SdlTextCache& byCount = Cache(3);
+    for (int i = 0; i < 10; ++i) {
+        byCount.Get(Label("sayı " + std::to_string(i)), 1);
+    }
+    EXPECT_EQ(byCount.Size(), 3U);
+
+    const std::size_t oneLabel = [&] {
+        SdlTextCache& probe = Cache();
+        probe.Get(Label("sayı 0"), 1);
+        return probe.Bytes();
+    }();
+    SdlTextCache& byBytes = Cache(512, oneLabel * 2);
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(byBytes.Get(Label("sayı " + std::to_string(i)), 1)->texture);
+    }
+    EXPECT_LE(byBytes.Bytes(), oneLabel * 2);
+    EXPECT_LE(byBytes.Size(), 2U);
+    EXPECT_GE(byBytes.Size(), 1U);
+}
+
+}  // namespace
