@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/Autoplay.h"
 #include "app/Driver.h"
 #include "app/GameSetup.h"
 #include "platform/audio/AudioSystem.h"
@@ -216,6 +217,9 @@ int Run(const Options& options) {
 
     if (options.checkContent) {
         return CheckContent(engine);
+    }
+    if (options.autoplay) {
+        return RunAutoplay(engine, *options.autoplay, options.bot);
     }
     if (!StartScene(engine, options.scene)) {
         return 2;

@@ -39,24 +39,13 @@ const json& Required(const json& command, const char* key) {
     return command[key];
 }
 
-// Every label below an object, the object itself first.
-bool ShowsText(const engine::GameObject& object, const std::string& text) {
-    if (const auto* label = object.GetComponent<engine::Label>(); label != nullptr && label->text == text) {
-        return true;
-    }
-    return std::any_of(object.Children().begin(), object.Children().end(), [&text](const engine::GameObject* child) {
-        return child->ActiveInHierarchy() && ShowsText(*child, text);
-    });
-}
-
 }  // namespace
 
 Driver::Driver(engine::Engine& engine, engine::Renderer* renderer, FrameRunner runFrame)
-    : engine_(engine), renderer_(renderer), runFrame_(std::move(runFrame)) {
-    if (!runFrame_) {
-        runFrame_ = [this](float frameTime) { engine_.Frame(frameTime); };
-    }
-}
+    : engine_(engine),
+      renderer_(renderer),
+      runFrame_(runFrame ? std::move(runFrame) : FrameRunner([&engine](float frameTime) { engine.Frame(frameTime); })),
+      actions_(engine, runFrame_) {}
 
 std::string Driver::Handle(const std::string& line) {
     json answer;
@@ -228,62 +217,32 @@ json Driver::Touch(const json& command) {
 }
 
 json Driver::Tap(const json& command) {
-    const engine::Vec2 point = ScreenPoint(command);
-    engine_.GetInput().SetTouch(engine::TouchPhase::Began, point);
-    RunFrames(1, kDefaultFrameTime);
-    engine_.GetInput().SetTouch(engine::TouchPhase::Ended, point);
-    RunFrames(1, kDefaultFrameTime);
+    actions_.Tap(ScreenPoint(command));
     return SceneAnswer();
 }
 
 json Driver::Press(const json& command) {
-    const engine::UISystem& ui = engine_.GetUI();
     std::vector<engine::Button*> matches;
     std::string what;
-    const auto visibleButtons = [&] {
-        std::vector<engine::Button*> buttons;
-        for (engine::GameObject* object : engine_.GetScene().AllObjects()) {
-            auto* button = object->GetComponent<engine::Button>();
-            if (button != nullptr && button->interactable && ui.IsVisible(*object)) {
-                buttons.push_back(button);
-            }
-        }
-        return buttons;
-    };
     if (command.contains("text")) {
         if (!command["text"].is_string()) {
             throw CommandError("\"text\" must be a text");
         }
         what = "showing \"" + command["text"].get<std::string>() + "\"";
-        for (engine::Button* button : visibleButtons()) {
-            if (ShowsText(button->Object(), command["text"].get<std::string>())) {
-                matches.push_back(button);
-            }
-        }
+        matches = actions_.ButtonsShowing(command["text"].get<std::string>());
     } else if (command.contains("call")) {
         if (!command["call"].is_string()) {
             throw CommandError("\"call\" must be \"Kind.Operation\"");
         }
-        const std::string call = command["call"].get<std::string>();
-        what = "bound to " + call;
-        for (engine::Button* button : visibleButtons()) {
-            const bool bound = std::any_of(button->onClick.begin(), button->onClick.end(), [&](const auto& binding) {
-                return binding.call == call && (!command.contains("arg") || binding.argument == command["arg"]);
-            });
-            if (bound) {
-                matches.push_back(button);
-            }
-        }
+        what = "bound to " + command["call"].get<std::string>();
+        matches = actions_.ButtonsBoundTo(command["call"].get<std::string>(),
+                                          command.contains("arg") ? &command["arg"] : nullptr);
     } else if (command.contains("object")) {
         if (!command["object"].is_string()) {
             throw CommandError("\"object\" must be a path");
         }
         what = "at " + command["object"].get<std::string>();
-        for (engine::Button* button : visibleButtons()) {
-            if (button->Object().Path() == command["object"].get<std::string>()) {
-                matches.push_back(button);
-            }
-        }
+        matches = actions_.ButtonsAt(command["object"].get<std::string>());
     } else {
         throw CommandError(R"(expected "text", "call" or "object")");
     }
@@ -293,12 +252,7 @@ json Driver::Press(const json& command) {
     if (matches.size() > 1) {
         throw CommandError(std::to_string(matches.size()) + " visible, interactable buttons " + what);
     }
-    const auto rect = ui.ScreenRect(matches.front()->Object());
-    const engine::Vec2 centre{rect->x + rect->width / 2, rect->y + rect->height / 2};
-    engine_.GetInput().SetTouch(engine::TouchPhase::Began, centre);
-    RunFrames(1, kDefaultFrameTime);
-    engine_.GetInput().SetTouch(engine::TouchPhase::Ended, centre);
-    RunFrames(1, kDefaultFrameTime);
+    actions_.Press(*matches.front());
     return SceneAnswer();
 }
 

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/UiActions.h"
 #include "platform/core/Math.h"
 
 namespace engine {
@@ -56,6 +57,7 @@ private:
     engine::Engine& engine_;
     engine::Renderer* renderer_;
     FrameRunner runFrame_;
+    UiActions actions_;
     bool quit_ = false;
 };
 

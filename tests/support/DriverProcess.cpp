@@ -25,13 +25,19 @@ std::vector<char*> Argv(std::vector<std::string>& arguments) {
 
 std::filesystem::path BinaryPath() { return PATHGUARD_BINARY; }
 
-DriverProcess::DriverProcess(const std::vector<std::string>& arguments) {
+DriverProcess::DriverProcess(const std::vector<std::string>& arguments, bool headless,
+                             const std::vector<std::string>& wrapper) {
     int in[2];
     int out[2];
     if (pipe(in) != 0 || pipe(out) != 0) {
         throw std::runtime_error("pipe failed");
     }
-    std::vector<std::string> all = {BinaryPath().string(), "--drive", "--headless"};
+    std::vector<std::string> all = wrapper;
+    all.push_back(BinaryPath().string());
+    all.emplace_back("--drive");
+    if (headless) {
+        all.emplace_back("--headless");
+    }
     all.insert(all.end(), arguments.begin(), arguments.end());
     pid_ = fork();
     if (pid_ == 0) {
@@ -42,7 +48,7 @@ DriverProcess::DriverProcess(const std::vector<std::string>& arguments) {
         close(in[1]);
         close(out[0]);
         auto argv = Argv(all);
-        execv(argv[0], argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(in[0]);

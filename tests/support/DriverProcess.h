@@ -13,8 +13,10 @@ namespace testsupport {
 
 class DriverProcess {
 public:
-    // Starts `pathguard --drive --headless` with the given extra arguments.
-    explicit DriverProcess(const std::vector<std::string>& arguments);
+    // Starts `pathguard --drive --headless` with the given extra arguments; windowed, the command line
+    // may be put behind a wrapper (xvfb-run for a display of its own).
+    explicit DriverProcess(const std::vector<std::string>& arguments, bool headless = true,
+                           const std::vector<std::string>& wrapper = {});
     DriverProcess(const DriverProcess&) = delete;
     DriverProcess& operator=(const DriverProcess&) = delete;
     DriverProcess(DriverProcess&&) = delete;

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef PATHGUARD_ENGINE_ONLY
 #include "app/GameSetup.h"
+#endif
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/Inspector.h"
 #include "platform/content/TypeRegistry.h"
@@ -57,7 +59,9 @@ std::unique_ptr<engine::Engine> MakeEngine(const std::filesystem::path& contentD
     config.seed = seed;
     config.echoLogToStderr = false;
     auto created = std::make_unique<engine::Engine>(config);
+#ifndef PATHGUARD_ENGINE_ONLY
     game::ConfigureGame(*created);
+#endif
     return created;
 }
 

@@ -163,35 +163,50 @@ class Builder {
         list_.AddQuad(std::move(quad));
     }
 
-    // The picture repeated every tileSize world units over the sprite's area (ground, road bands); the
-    // last row and column show only the part of a tile that fits.
+    // The picture repeated every tileSize world units over the sprite's area (ground, road bands). The
+    // tiles sit on a grid anchored at the world origin (in the sprite's own frame when it is turned), so
+    // overlapping tiled sprites show no seams; tiles at the edges show only the part that fits.
     void DrawTiledSprite(const SpriteRenderer& sprite) {
         const GameObject& object = sprite.Object();
         const Vec3 scale = object.LossyScale();
         const Vec2 area{std::fabs(sprite.size.x * scale.x), std::fabs(sprite.size.y * scale.y)};
         const Vec2 tile{sprite.tileSize.x * std::fabs(scale.x), sprite.tileSize.y * std::fabs(scale.y)};
-        if (area.x <= 0 || area.y <= 0) {
+        if (area.x <= 0 || area.y <= 0 || tile.x <= 0 || tile.y <= 0) {
             return;
         }
-        constexpr int kMaxTilesPerSide = 256;
-        const int columns = std::min(kMaxTilesPerSide, static_cast<int>(std::ceil(area.x / tile.x - 1e-4F)));
-        const int rows = std::min(kMaxTilesPerSide, static_cast<int>(std::ceil(area.y / tile.y - 1e-4F)));
         const Vec3 centre = object.Position();
         const float rotation = object.Rotation();
-        for (int row = 0; row < rows; ++row) {
-            for (int column = 0; column < columns; ++column) {
-                const float left = -area.x / 2 + static_cast<float>(column) * tile.x;
-                const float bottom = -area.y / 2 + static_cast<float>(row) * tile.y;
-                const float width = std::min(tile.x, area.x / 2 - left);
-                const float height = std::min(tile.y, area.y / 2 - bottom);
-                const Vec2 offset = math::Rotate({left + width / 2, bottom + height / 2}, rotation);
+        // The grid's origin in the sprite's frame: the world origin when upright.
+        const Vec2 anchor = rotation == 0 ? Vec2{centre.x, centre.y} : Vec2{};
+        const float left = anchor.x - area.x / 2;
+        const float bottom = anchor.y - area.y / 2;
+        const float right = left + area.x;
+        const float top = bottom + area.y;
+        constexpr int kMaxTilesPerSide = 256;
+        const float firstColumn = std::floor(left / tile.x) * tile.x;
+        const float firstRow = std::floor(bottom / tile.y) * tile.y;
+        int rows = 0;
+        for (float y = firstRow; y < top - 1e-4F && rows < kMaxTilesPerSide; y += tile.y, ++rows) {
+            int columns = 0;
+            for (float x = firstColumn; x < right - 1e-4F && columns < kMaxTilesPerSide; x += tile.x, ++columns) {
+                const float x0 = std::max(x, left);
+                const float x1 = std::min(x + tile.x, right);
+                const float y0 = std::max(y, bottom);
+                const float y1 = std::min(y + tile.y, top);
+                if (x1 - x0 <= 1e-5F || y1 - y0 <= 1e-5F) {
+                    continue;
+                }
+                const Vec2 middle{(x0 + x1) / 2 - anchor.x, (y0 + y1) / 2 - anchor.y};
+                const Vec2 offset = rotation == 0 ? middle : math::Rotate(middle, rotation);
                 DrawQuad quad;
                 quad.corners = WorldCorners({centre.x + offset.x, centre.y + offset.y, centre.z},
-                                            {width / 2, height / 2}, rotation);
+                                            {(x1 - x0) / 2, (y1 - y0) / 2}, rotation);
                 quad.picture = sprite.sprite.value;
                 quad.colour = sprite.colour;
-                quad.u1 = width / tile.x;
-                quad.v1 = height / tile.y;
+                quad.u0 = (x0 - x) / tile.x;
+                quad.u1 = (x1 - x) / tile.x;
+                quad.v0 = (y0 - y) / tile.y;
+                quad.v1 = (y1 - y) / tile.y;
                 list_.AddQuad(std::move(quad));
             }
         }

@@ -318,3 +318,35 @@ TEST(RenderListRect, CornersRunFromTheBottomLeftAntiClockwise) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RenderListTilingTest, TiledSpritesSitOnAWorldGridAndCropTheirEdges) {
+    auto engine = testsupport::MakeEngine();
+    testsupport::LoadScene(
+        *engine, {{"objects",
+                   {CameraObject(),
+                    {{"name", "Ground"},
+                     {"position", {1, 1, 0}},
+                     {"components",
+                      json::array({{{"type", "SpriteRenderer"}, {"sprite", "tile.png"}, {"size", {3, 2}}, {"tileSize", {2, 2}}}})}}}}});
+    const engine::RenderList list = Build(*engine);
+    std::vector<std::pair<float, float>> columns;
+    for (const DrawItem& item : list.Items()) {
+        if (item.kind == DrawItem::Kind::Quad && item.quad.picture == "tile.png") {
+            columns.emplace_back(item.quad.u0, item.quad.u1);
+            EXPECT_FLOAT_EQ(item.quad.v0, 0);
+            EXPECT_FLOAT_EQ(item.quad.v1, 1);
+        }
+    }
+    // x from -0.5 to 2.5 on a grid of 2: a quarter of one tile, a whole one, a quarter of the next.
+    ASSERT_EQ(columns.size(), 3U);
+    EXPECT_FLOAT_EQ(columns[0].first, 0.75F);
+    EXPECT_FLOAT_EQ(columns[0].second, 1.0F);
+    EXPECT_FLOAT_EQ(columns[1].first, 0.0F);
+    EXPECT_FLOAT_EQ(columns[1].second, 1.0F);
+    EXPECT_FLOAT_EQ(columns[2].first, 0.0F);
+    EXPECT_FLOAT_EQ(columns[2].second, 0.25F);
+}
+
+}  // namespace

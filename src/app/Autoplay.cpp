@@ -1,0 +1,128 @@
+#include "app/Autoplay.h"
+
+#include <chrono>
+#include <cmath>
+#include <iostream>
+
+#include "app/Bot.h"
+#include "app/UiActions.h"
+#include "level/UIEnvironment.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/engine/Engine.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scenes/SceneManager.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Text.h"
+
+namespace app {
+
+namespace {
+
+// A level that neither ends nor is lost in this much game time counts as lost.
+constexpr double kLongestLevelSeconds = 3 * 60 * 60;
+constexpr int kLevels = 15;
+
+bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->ActiveInHierarchy(); }
+
+// "Wave {total}/{current}" -> current.
+int WavesStarted(const game::UIEnvironment& hud) {
+    if (!hud.waveText) {
+        return 0;
+    }
+    const std::string& text = hud.waveText->text;
+    const auto slash = text.rfind('/');
+    if (slash == std::string::npos) {
+        return 0;
+    }
+    try {
+        return std::stoi(text.substr(slash + 1));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+}  // namespace
+
+nlohmann::json PlayLevel(engine::Engine& engine, const std::string& level, const std::string& botName) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    nlohmann::json line = {{"level", level}};
+    if (!engine.GetSceneManager().LoadNow(level)) {
+        line["result"] = "error";
+        line["error"] = "the level cannot be loaded (see the log)";
+        return line;
+    }
+    Bot bot(engine, botName == "idle" ? Bot::Kind::Idle : Bot::Kind::Builder);
+    engine.Frame(UiActions::kFrameTime);
+    if (level == "HelpLevel") {
+        bot.PageThroughHelp();
+    }
+    const double gameStart = engine.GetTime().GameTime();
+    std::string result = "lose";
+    int health = 0;
+    int coins = 0;
+    int waves = 0;
+    while (engine.GetTime().GameTime() - gameStart < kLongestLevelSeconds && !engine.GetSceneManager().QuitRequested()) {
+        engine.Frame(UiActions::kFrameTime);
+        const auto* hud = engine.GetScene().FindFirst<game::UIEnvironment>();
+        if (hud == nullptr) {
+            break;
+        }
+        health = hud->GetHealthText();
+        coins = hud->GetCoinText();
+        waves = WavesStarted(*hud);
+        if (Shown(hud->winScreen)) {
+            result = "win";
+            break;
+        }
+        if (Shown(hud->loseScreen)) {
+            break;
+        }
+        bot.Act();
+    }
+    const double gameSeconds = engine.GetTime().GameTime() - gameStart;
+    if (result == "win") {
+        // Like a player: confirm the win screen, which stores the progress and opens the level selection.
+        bot.ConfirmWin();
+        for (int i = 0; i < 3; ++i) {
+            engine.Frame(UiActions::kFrameTime);
+        }
+    }
+    line["result"] = result;
+    line["health"] = health;
+    line["coins"] = coins;
+    line["waves"] = waves;
+    line["defenders"] = bot.DefendersBuilt();
+    line["gameSeconds"] = std::round(gameSeconds * 100) / 100;
+    line["wallMs"] = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wallStart)
+                         .count();
+    return line;
+}
+
+int RunAutoplay(engine::Engine& engine, const std::string& level, const std::string& bot) {
+    std::vector<std::string> levels;
+    if (level == "all") {
+        for (int n = 1; n <= kLevels; ++n) {
+            levels.push_back("Level" + std::to_string(n));
+        }
+    } else {
+        levels.push_back(level);
+    }
+    for (const std::string& name : levels) {
+        if (!engine.Content().SceneExists(name)) {
+            std::cerr << "pathguard: --autoplay: no level named \"" << name << "\"\n";
+            return 2;
+        }
+    }
+    bool allPlayed = true;
+    for (const std::string& name : levels) {
+        const nlohmann::json line = PlayLevel(engine, name, bot);
+        std::cout << line.dump() << '\n' << std::flush;
+        allPlayed = allPlayed && line["result"] != "error";
+    }
+    engine.GetPrefs().Save();
+    return allPlayed ? 0 : 1;
+}
+
+}  // namespace app
