@@ -21,7 +21,8 @@ public:
     void AddHealthAsPercent(float rate);
     void SetSpawnPoint(int pathIndex);
     void SetJumpPathsBetweenIndexes(int indexStart, int indexEnd);
-    void MakeCrossRoad(int indexStart, int indexSelectedWay, int indexFirstWayEnd, int indexFirstWayToMainWay);
+    void MakeCrossRoad(int indexStart, int indexSelectedWay, int indexFirstWayEnd,
+                       int indexFirstWayToMainWay);
     float getHealth() const { return startHealth; }
     float getSpeed() const { return speed; }
 
@@ -47,6 +48,8 @@ private:
     void GetEndedNodePath();
     void DestroyEnemy();
     int GetCoinReward() const { return coinReward; }
+    void ApplyPoison();
+    void ApplySlowDown();
 
     // Working state, with its creation defaults.
     engine::Ref<engine::GameObject> paths;
@@ -69,6 +72,8 @@ private:
     bool canStopToxicEffect = true;
     bool effectOfToxic = false;
     bool effectOfSlowDown = false;
+
+    // Where the health bar sits above the enemy, as authored; the bar stays level while the body turns.
 };
 
 }  // namespace game

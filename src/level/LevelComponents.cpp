@@ -1,10 +1,14 @@
 #include "level/LevelComponents.h"
 
+#include "level/RoadView.h"
+#include "level/UIEnvironment.h"
 #include "platform/content/TypeRegistry.h"
 
 namespace game {
 
 // Kinds update in the order they are registered here.
-void RegisterLevelComponents(engine::TypeRegistry& /*types*/) {}
+void RegisterLevelComponents(engine::TypeRegistry& types) {
+    types.Register<UIEnvironment>("UIEnvironment").Register<RoadView>("RoadView");
+}
 
 }  // namespace game

@@ -4,12 +4,12 @@
 // advertising calls.
 #pragma once
 
-#include <string>
-
 #include "platform/content/TypeRegistry.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
+
+#include <string>
 
 namespace game {
 
@@ -68,17 +68,23 @@ public:
 private:
     // The advertising service's event handlers: they only write to the log.
     static void HandleBannerAdEvent(engine::Engine& engine, int eventCode, const std::string& errorText);
-    static void HandleInterstitialAdEvent(engine::Engine& engine, int eventCode, const std::string& errorText);
+    static void HandleInterstitialAdEvent(engine::Engine& engine, int eventCode,
+                                          const std::string& errorText);
 
     void StartLoseScreenCountDown();
     void GestureDetector();
     void HideIfClickedOutside(engine::GameObject* panel, bool isCanCheckClick, engine::Vec2 touchedPoint);
     void ControllofAllAudios(bool state);
     void CloseSettingsPanel(engine::GameObject* panel);
+    void OpenQuestion(bool restart);
     void ShowBannerAdv();
     void DisableBannerAdv(engine::GameObject* panel);
     void ShowInterstitialAdv();
+    void WriteAdLog(const std::string& text) const;
+    void SetChosenSpeed();
     bool IsEnglish() const;
+    std::string Localised(const char* english, const char* turkish) const;
+    static void WriteLabel(const engine::Ref<engine::GameObject>& object, const std::string& text);
 
     // Working state, with its creation defaults.
     bool isGameStopMode = false;

@@ -36,7 +36,8 @@ std::size_t DistinctColours(const std::filesystem::path& file) {
 
 std::vector<std::string> Texts(testsupport::DriverProcess& driver) {
     std::vector<std::string> texts;
-    for (const auto& entry : driver.Send({{"cmd", "texts"}})["texts"]) {
+    const json answer = driver.Send({{"cmd", "texts"}});
+    for (const auto& entry : answer["texts"]) {
         texts.push_back(entry["text"]);
     }
     return texts;

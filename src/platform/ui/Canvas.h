@@ -37,8 +37,8 @@ public:
     int sortingOrder = 0;
     // Screen canvases: reference pixels per canvas unit (3 gives a 360x640 layout).
     float scaleFactor = 1;
-    // World canvases: stay upright whatever above the canvas turns (an enemy's health bar does not
-    // spin with the enemy).
+    // World canvases: stay upright whatever above the canvas turns, and keep the canvas's offset from
+    // its parent unturned (an enemy's health bar stays level above the enemy however it faces).
     bool keepUpright = false;
 };
 

@@ -97,7 +97,14 @@ std::optional<UISystem::ElementGeometry> UISystem::Geometry(const GameObject& el
                 chainScale = {chainScale.x * (*it)->LocalScale().x, chainScale.y * (*it)->LocalScale().y};
                 chainRotation += (*it)->LocalRotation();
             }
-            const Vec3 origin = canvasObject.Position();
+            // The canvas keeps its offset from its parent unturned as well.
+            Vec3 origin = canvasObject.Position();
+            if (const GameObject* parent = canvasObject.Parent()) {
+                const Vec3 base = parent->Position();
+                const Vec3 parentScale = parent->LossyScale();
+                const Vec3 local = canvasObject.LocalPosition();
+                origin = {base.x + local.x * parentScale.x, base.y + local.y * parentScale.y, base.z + local.z};
+            }
             worldPosition = {origin.x + offset.x, origin.y + offset.y, origin.z};
             worldRotation = chainRotation;
             scale = {chainScale.x, chainScale.y, 1};

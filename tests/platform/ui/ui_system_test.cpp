@@ -114,6 +114,30 @@ TEST_F(WorldCanvasGeometry, HasNoRectangleWithoutACamera) {
     EXPECT_FALSE(engine_->GetUI().IsVisible(item));
 }
 
+TEST(UprightWorldCanvas, StaysLevelAboveATurningParent) {
+    auto engine = testsupport::MakeEngine();
+    testsupport::LoadScene(*engine, json::parse(R"({"objects": [
+        {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographicSize": 5}]},
+        {"name": "Walker", "position": [1, 1, 0], "children": [
+            {"name": "Bar", "position": [0, 0.5, 0],
+             "components": [{"type": "Canvas", "renderMode": "World", "keepUpright": true}],
+             "children": [{"name": "Fill", "components": [{"type": "RectTransform", "size": [1, 0.2]},
+                                                           {"type": "Image"}]}]}]}
+    ]})"));
+    engine::GameObject& walker = testsupport::Find(*engine, "Walker");
+    const engine::GameObject& fill = testsupport::Find(*engine, "Walker/Bar/Fill");
+    for (const float heading : {0.0F, 90.0F, -135.0F, 180.0F}) {
+        walker.SetRotation(heading);
+        const auto geometry = engine->GetUI().Geometry(fill);
+        ASSERT_TRUE(geometry.has_value());
+        // Centred half a unit (96 pixels) above the walker at (1, 1): (732, 672), never turned.
+        EXPECT_NEAR(geometry->rect.x + geometry->rect.width / 2, 732, 1e-3) << heading;
+        EXPECT_NEAR(geometry->rect.y + geometry->rect.height / 2, 672, 1e-3) << heading;
+        EXPECT_NEAR(geometry->rotation, 0, 1e-4) << heading;
+    }
+}
+
 TEST(UIVisibility, NeedsAnActiveObjectUnderAnActiveCanvasOverlappingTheScreen) {
     auto engine = testsupport::MakeEngine();
     testsupport::LoadScene(
