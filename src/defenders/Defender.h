@@ -3,6 +3,7 @@
 // road-aligned choice.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/content/TypeRegistry.h"
@@ -32,7 +33,22 @@ public:
                                     const std::vector<engine::Ref<engine::GameObject>>& pathPoints,
                                     bool& canSelectNewEnemy);
 
+    // Names the physics step whose contacts are being delivered; 0 outside contact handlers. Enemies
+    // neither move nor come and go while one step's contacts are delivered, so the enemy list and a
+    // target chosen at the first contact of a step hold for all the other contacts of that step.
+    static std::uint64_t PhysicsStepKey(const engine::Component& component);
+    // The in-range filter and the road-aligned choice for a behaviour, run once per physics step: later
+    // contacts of the same step get the same target (choiceStep and choice keep it).
+    static Enemy* ChooseTarget(const engine::Component& behaviour, const std::vector<Enemy*>& enemies,
+                               const std::vector<engine::Ref<engine::GameObject>>& pathPoints,
+                               bool& canSelectNewEnemy, std::uint64_t& choiceStep, engine::Ref<Enemy>& choice);
+
     int defenderCost = 100;
+
+private:
+    // The scene's enemies as taken at the first contact of a step; only read within that step.
+    std::uint64_t enemiesStep = 0;
+    std::vector<Enemy*> enemies;
 };
 
 }  // namespace game

@@ -61,6 +61,8 @@ private:
     bool canDestroyObject = false;
     bool canStopDeceProjectileMotion = true;
     engine::Ref<engine::Animator> deceProjectileAnimator;
+    // The cloud's delayed end has been asked for once.
+    bool destructionScheduled = false;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // enemy crosses above it) and, once aligned, spawns a fire stream glued to the muzzle.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/content/TypeRegistry.h"
@@ -46,6 +47,9 @@ private:
     engine::Ref<Enemy> detectedEnemy;
     engine::Ref<engine::GameObject> projectiles;
     engine::Ref<engine::GameObject> projectileHolder;
+    // The target chosen at the first contact of the current physics step.
+    std::uint64_t choiceStep = 0;
+    engine::Ref<Enemy> choice;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // that lobs a shell at the place where its target stood.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/anim/Animator.h"
@@ -28,6 +29,7 @@ public:
     bool GetCanCreateNewProjectile() const { return canCreateNewProjectile; }
     void SetCanCreateNewProjectile(bool state) { canCreateNewProjectile = state; }
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 
@@ -50,6 +52,9 @@ private:
     engine::Ref<engine::GameObject> projectileHolder;
     engine::Ref<engine::Animator> animator;
     bool canCreateNewProjectile = false;
+    // The target chosen at the first contact of the current physics step.
+    std::uint64_t choiceStep = 0;
+    engine::Ref<Enemy> choice;
 };
 
 }  // namespace game

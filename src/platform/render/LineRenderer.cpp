@@ -6,7 +6,8 @@
 namespace engine {
 
 void LineRenderer::Reflect(TypeBuilder<LineRenderer>& type) {
-    type.Field("positions", &LineRenderer::positions)
+    type.EnabledField()
+        .Field("positions", &LineRenderer::positions)
         .Field("width", &LineRenderer::width)
         .Field("colour", &LineRenderer::colour)
         .Field("sortingOrder", &LineRenderer::sortingOrder)

@@ -1,0 +1,211 @@
+// One behaviour for the three towers that do not turn; the tower's name says which one it is. The
+// electric beam hurts on every range contact, the toxic tower keeps one cloud on its target's side, and
+// the decelerator launches one shell for each permission its attack animation gives.
+#include "defenders/StableDefender.h"
+
+#include "battle/Enemy.h"
+#include "defenders/Defender.h"
+#include "defenders/Projectile.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Time.h"
+
+#include <string>
+
+namespace game {
+
+namespace {
+
+// A target above the tower gets its cloud this far over the launch point.
+constexpr float kToxicCloudRise = 2.1F;
+constexpr float kLevelBand = 0.5F;
+
+bool NameHas(const engine::GameObject& object, const char* tag) {
+    return object.Name().find(tag) != std::string::npos;
+}
+
+}  // namespace
+
+void StableDefender::Reflect(engine::TypeBuilder<StableDefender>& type) {
+    type.Field("projectile", &StableDefender::projectile)
+        .Field("electricDamage", &StableDefender::electricDamage)
+        .Field("electricEffect", &StableDefender::electricEffect)
+        .State("transformPaths", &StableDefender::transformPaths)
+        .State("canSelectNewEnemy", &StableDefender::canSelectNewEnemy)
+        .State("canFireDeceleratorProjectile", &StableDefender::canFireDeceleratorProjectile)
+        .State("detectedEnemy", &StableDefender::detectedEnemy)
+        .State("projectiles", &StableDefender::projectiles)
+        .State("projectileHolder", &StableDefender::projectileHolder)
+        .State("animator", &StableDefender::animator)
+        .State("canCreateNewProjectile", &StableDefender::canCreateNewProjectile)
+        .Op("AllowDeceleratorProjectile", &StableDefender::AllowDeceleratorProjectile);
+}
+
+void StableDefender::Awake() {
+    // The beam is off until the first target, also in the frame before a new tower starts.
+    if (NameHas(Object(), "Electric")) {
+        if (auto* line = Object().GetComponentInChildren<engine::LineRenderer>(true)) {
+            line->SetEnabled(false);
+        }
+    }
+}
+
+void StableDefender::Start() {
+    transformPaths = Defender::PathPointList(GetScene());
+    animator = Object().GetComponent<engine::Animator>();
+}
+
+void StableDefender::Update() {
+    if (!projectiles) {
+        canCreateNewProjectile = true;
+    }
+}
+
+void StableDefender::UpdateTarget(const std::vector<Enemy*>& enemies) {
+    Enemy* target =
+        Defender::ChooseTarget(*this, enemies, transformPaths, canSelectNewEnemy, choiceStep, choice);
+    if (target != nullptr) {
+        detectedEnemy = target;
+        CountingFire();
+    } else {
+        canSelectNewEnemy = true;
+        detectedEnemy = nullptr;
+    }
+}
+
+void StableDefender::OutOfBoundEnemy() {
+    engine::GameObject& self = Object();
+    if (NameHas(self, "Electric")) {
+        auto* line = self.GetComponentInChildren<engine::LineRenderer>(true);
+        const bool shown = line != nullptr && line->Enabled();
+        if (shown || !GetScene().AnyActive<Enemy>()) {
+            if (line != nullptr) {
+                line->SetEnabled(false);
+            }
+            if (engine::ParticleSystem* sparks = electricEffect.Get()) {
+                sparks->Stop();
+            }
+            if (auto* sound = self.GetComponent<engine::AudioSource>()) {
+                sound->SetEnabled(false);
+            }
+        }
+    } else if (NameHas(self, "Toxic")) {
+        if (engine::GameObject* cloud = projectiles.Get()) {
+            if (auto* flow = cloud->GetComponent<Projectile>()) {
+                flow->setCanDestroyObject(true);
+            }
+        }
+    } else {
+        // Leaving the range also withdraws a shot the animation has already allowed.
+        if (engine::Animator* attack = animator.Get()) {
+            attack->SetBool("isAttack", false);
+        }
+        canFireDeceleratorProjectile = false;
+    }
+}
+
+void StableDefender::DestroyProjectile() {
+    GetScene().Destroy(projectiles.Get());
+}
+
+void StableDefender::CountingFire() {
+    if (!projectileHolder) {
+        CreateProjectileHolder();
+    }
+    Fire(detectedEnemy.Get());
+}
+
+void StableDefender::Fire(Enemy* target) {
+    if (target == nullptr || !target->Object().Exists()) {
+        return;
+    }
+    engine::GameObject& self = Object();
+    const engine::GameObject* launchPoint = self.Child(1);
+    const engine::Vec3 launch = launchPoint != nullptr ? launchPoint->Position() : self.Position();
+    const engine::Vec3 targetPosition = target->Object().Position();
+
+    if (NameHas(self, "Electric")) {
+        auto* line = self.GetComponentInChildren<engine::LineRenderer>(true);
+        engine::ParticleSystem* sparks = electricEffect.Get();
+        if (line != nullptr) {
+            line->SetPosition(0, launch);
+            line->SetPosition(1, targetPosition);
+            if (!line->Enabled()) {
+                line->SetEnabled(true);
+                if (sparks != nullptr) {
+                    sparks->Play();
+                }
+                if (auto* sound = self.GetComponent<engine::AudioSource>()) {
+                    sound->SetEnabled(true);
+                }
+            }
+        }
+        target->TakeDamege(electricDamage * GetTime().DeltaTime());
+        if (sparks != nullptr) {
+            sparks->Object().SetPosition(targetPosition);
+        }
+        return;
+    }
+
+    if (NameHas(self, "Dece")) {
+        engine::Animator* attack = animator.Get();
+        if (attack != nullptr) {
+            attack->SetBool("isAttack", true);
+        }
+        if (canFireDeceleratorProjectile && projectile) {
+            engine::GameObject& shell = GetScene().Instantiate(*projectile.Get(), launch, 0);
+            projectiles = &shell;
+            if (auto* flight = shell.GetComponent<Projectile>()) {
+                // The shell flies to where the target stands now, not after it.
+                flight->InformEnemyPositionForDeceProjectile(targetPosition.XY());
+            }
+            shell.SetParent(projectileHolder.Get());
+            canFireDeceleratorProjectile = false;
+            if (attack != nullptr) {
+                attack->SetBool("isAttack", false);
+            }
+        }
+        return;
+    }
+
+    if (canCreateNewProjectile && projectile) {
+        const float dy = self.Position().y - targetPosition.y;
+        engine::GameObject* cloud = nullptr;
+        int sortingOrder = 0;
+        if (dy < -kLevelBand) {
+            cloud = &GetScene().Instantiate(*projectile.Get(),
+                                            {launch.x, launch.y + kToxicCloudRise, launch.z}, 180);
+            sortingOrder = 1;
+        } else if (dy > kLevelBand) {
+            cloud = &GetScene().Instantiate(*projectile.Get(), launch, 0);
+            sortingOrder = 3;
+        }
+        if (cloud != nullptr) {
+            if (auto* sprite = cloud->GetComponentInChildren<engine::SpriteRenderer>()) {
+                sprite->sortingOrder = sortingOrder;
+            }
+            projectiles = cloud;
+            cloud->SetParent(projectileHolder.Get());
+        }
+    }
+    canCreateNewProjectile = false;
+    if (engine::GameObject* cloud = projectiles.Get()) {
+        if (auto* smoke = cloud->GetComponent<Projectile>()) {
+            // The one cloud follows whichever target the tower chose last.
+            smoke->setNeededInfoForToxicProjectile(&self, target);
+        }
+    }
+}
+
+void StableDefender::CreateProjectileHolder() {
+    engine::GameObject* holder = GetScene().FindObjectByName(PROJECTILE_HOLDER_NAME);
+    if (holder == nullptr) {
+        holder = &GetScene().CreateObject(PROJECTILE_HOLDER_NAME);
+    }
+    projectileHolder = holder;
+}
+
+}  // namespace game
