@@ -96,8 +96,16 @@ void SdlCanvasRenderer::Render(const RenderList& list) {
 }
 
 void SdlCanvasRenderer::DrawQuadItem(const DrawQuad& quad, const Letterbox& box) {
-    const Vec2 corners[4] = {box.ToOutput(quad.corners[0]), box.ToOutput(quad.corners[1]),
-                             box.ToOutput(quad.corners[2]), box.ToOutput(quad.corners[3])};
+    Vec2 corners[4] = {box.ToOutput(quad.corners[0]), box.ToOutput(quad.corners[1]),
+                       box.ToOutput(quad.corners[2]), box.ToOutput(quad.corners[3])};
+    // Upright quads land on whole pixels, so neighbours that share an edge (ground tiles, road bands)
+    // meet without a gap whatever their fractional positions.
+    if (corners[0].y == corners[1].y && corners[0].x == corners[3].x && corners[2].y == corners[3].y &&
+        corners[1].x == corners[2].x) {
+        for (Vec2& corner : corners) {
+            corner = {std::round(corner.x), std::round(corner.y)};
+        }
+    }
     if (quad.ellipse) {
         DrawGeometry(Circle(), corners, kWholePicture, ToSdl(quad.colour));
         return;
