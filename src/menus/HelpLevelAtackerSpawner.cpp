@@ -133,10 +133,10 @@ void HelpLevelAtackerSpawner::CompleteHelpLevel() {
     if (UIManager* uiManager = GetScene().FindFirst<UIManager>()) {
         uiManager->SetHelpLevelPanelIsActive(false);
     }
-    // This step comes back every second frame while the win screen stays up; the completion only has to
-    // reach the disk once, not thirty times a second.
-    if (!completionSaved) {
-        engine::Prefs& prefs = GetEngine().GetPrefs();
+    // This step comes back every second frame while the win screen stays up; once the completion is on
+    // the disk it need not be written and synced again thirty times a second.
+    engine::Prefs& prefs = GetEngine().GetPrefs();
+    if (!completionSaved || prefs.GetString(HELP_LEVEL_STATE_NAME) != HELP_LEVEL_ISCOMPLETED_NAME) {
         prefs.SetString(HELP_LEVEL_STATE_NAME, HELP_LEVEL_ISCOMPLETED_NAME);
         completionSaved = prefs.Save();
     }

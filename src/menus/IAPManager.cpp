@@ -49,6 +49,7 @@ std::optional<std::size_t> SliderPosition(const engine::Slider& slider) {
 
 engine::StoreController* IAPManager::m_StoreController = nullptr;
 engine::ExtensionProvider* IAPManager::m_StoreExtensionProvider = nullptr;
+std::uint64_t IAPManager::m_StoreServiceId = 0;
 
 void IAPManager::Reflect(engine::TypeBuilder<IAPManager>& type) {
     type.Field("paymentSlider", &IAPManager::paymentSlider)
@@ -67,13 +68,14 @@ void IAPManager::Reflect(engine::TypeBuilder<IAPManager>& type) {
 void IAPManager::ResetStoreConnection() {
     m_StoreController = nullptr;
     m_StoreExtensionProvider = nullptr;
+    m_StoreServiceId = 0;
 }
 
 void IAPManager::Start() {
     // The connection outlives the screen that made it: the answers to this screen's purchases must come
     // here, even when the store was set up by an earlier visit.
     GetEngine().Store().SetListener(this);
-    if (m_StoreController == nullptr) {
+    if (!IsInitialized()) {
         InitializePurchasing();
     }
 }
@@ -110,7 +112,9 @@ void IAPManager::InitializePurchasing() {
 }
 
 bool IAPManager::IsInitialized() const {
-    return m_StoreController != nullptr && m_StoreExtensionProvider != nullptr;
+    // A controller of a service that is gone (an engine of an earlier run in this process) counts as none.
+    return m_StoreController != nullptr && m_StoreExtensionProvider != nullptr &&
+           m_StoreServiceId == GetEngine().Store().InstanceId();
 }
 
 void IAPManager::DonateButton() {
@@ -151,6 +155,7 @@ void IAPManager::BuyProductID(const std::string& productId) {
 void IAPManager::OnInitialized(engine::StoreController& controller, engine::ExtensionProvider& extensions) {
     m_StoreController = &controller;
     m_StoreExtensionProvider = &extensions;
+    m_StoreServiceId = GetEngine().Store().InstanceId();
 }
 
 // The screen stays usable and buys nothing; the next visit sets the store up again.

@@ -3,6 +3,8 @@
 // the player in the current language once the service reports it. A donation unlocks nothing.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/content/TypeRegistry.h"
 #include "platform/scene/Component.h"
 #include "platform/services/PurchaseService.h"
@@ -62,6 +64,7 @@ private:
     // Shared by every donation screen of the run, so that coming back does not set the store up again.
     static engine::StoreController* m_StoreController;
     static engine::ExtensionProvider* m_StoreExtensionProvider;
+    static std::uint64_t m_StoreServiceId;
 
     // Working state, with its creation defaults.
     std::string donateFiftyCent = "one_tl_donate";

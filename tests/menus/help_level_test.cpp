@@ -12,6 +12,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scenes/SceneManager.h"
+#include "platform/services/LocalAdService.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -387,6 +388,13 @@ TEST_F(TutorialScene, WinningStoresCompletionAndLevelOneThenOpensDirectly) {
 
     Press("UIEnvironment.WinOkButton");
     ASSERT_EQ(engine->GetSceneManager().ActiveSceneName(), "LevelSelection");
+    // The won level's full-screen advertisement stands over the screen until the player closes it.
+    auto& ads = dynamic_cast<engine::LocalAdService&>(engine->Ads());
+    if (ads.InterstitialShown()) {
+        const engine::Rect close = ads.InterstitialCloseButton();
+        ui->Tap({close.x + close.width / 2, close.y + close.height / 2});
+    }
+    ASSERT_FALSE(ads.InterstitialShown());
     const json levelOne = 1;
     Press("LevelSelector.SelectLevel", &levelOne);
     EXPECT_EQ(engine->GetSceneManager().ActiveSceneName(), "Level1");

@@ -2,6 +2,8 @@
 // by OnInitialized or OnInitializeFailed, purchases answered by ProcessPurchase or OnPurchaseFailed.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -54,7 +56,16 @@ struct PurchaseConfiguration {
 
 class PurchaseService {
 public:
+    PurchaseService() : instanceId_(NextInstanceId()) {}
+    PurchaseService(const PurchaseService&) = delete;
+    PurchaseService& operator=(const PurchaseService&) = delete;
+    PurchaseService(PurchaseService&&) = delete;
+    PurchaseService& operator=(PurchaseService&&) = delete;
     virtual ~PurchaseService() = default;
+
+    // Unique to this service object for the whole run: a controller remembered beyond one engine's
+    // life (class-wide) can tell whether it still belongs to the service in use.
+    std::uint64_t InstanceId() const { return instanceId_; }
 
     virtual void Initialize(PurchaseListener& listener, const PurchaseConfiguration& configuration) = 0;
     // Later answers go to this listener (a new screen's component takes over from the old one).
@@ -65,6 +76,13 @@ public:
     virtual bool HandleTouch(const Input& /*input*/) { return false; }
     virtual void Update(float /*realDeltaTime*/) {}
     virtual void Draw(RenderList& /*list*/) const {}
+
+private:
+    static std::uint64_t NextInstanceId() {
+        static std::atomic<std::uint64_t> next{1};
+        return next++;
+    }
+    std::uint64_t instanceId_;
 };
 
 }  // namespace engine
