@@ -3,17 +3,18 @@
 // and the forbidden areas, buys and sells defenders, and marks the drones' target with the arrow.
 #pragma once
 
-#include <vector>
-
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Math.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/scene/Component.h"
 
+#include <vector>
+
 namespace game {
 
 class Defender;
 class Enemy;
+class UIEnvironment;
 
 class UIManager : public engine::Component {
 public:
@@ -58,6 +59,36 @@ public:
     engine::TemplateRef technologicalDefender;
 
 private:
+    // Where a range indicator's child sits and how big it is, as authored.
+    struct AuthoredPlacement {
+        engine::Ref<engine::GameObject> indicator;
+        engine::Ref<engine::GameObject> child;
+        engine::Vec3 localPosition;
+        engine::Vec3 localScale;
+    };
+
+    // The three per-frame steps.
+    void ShowArrowSelection();
+    void ShowForbiddenArea(engine::Vec2 point);
+    void GestureDetector();
+
+    engine::GameObject* GetSelectedPlaceTransform(engine::Vec2 point);
+    engine::GameObject* CheckIsOverloapTheRoad();
+    void StateOfUIManagerCanvas(engine::GameObject* placementCursor);
+    engine::Vec2 determineSelectedPozisition(engine::Vec2 point);
+    void CheckManuBackGroundPos(engine::Vec2 spot);
+    void BuyDefender(const engine::TemplateRef& defender);
+    bool PurchaseDefender(int price) const;
+
+    UIEnvironment* Environment() const;
+    std::vector<engine::Rect> RoadRectangles() const;
+    void StartForbiddenSign(engine::Vec2 point);
+    void HideBuildMenu();
+    void HideRangeIndicators();
+    engine::Vec2 RefuseSpot();
+    void RememberAuthoredPlacement(const engine::Ref<engine::GameObject>& indicator);
+    void KeepChildrenAtAuthoredSize(const engine::Ref<engine::GameObject>& indicator);
+
     // Working state, with its creation defaults.
     engine::Vec3 selectedDefender;
     engine::Vec2 touchedArea;
@@ -72,6 +103,8 @@ private:
     bool allowForbiddenAS = false;
     float timer = 0;
     float timerForbiddenAS = 0;
+
+    std::vector<AuthoredPlacement> indicatorChildren;
 };
 
 }  // namespace game
