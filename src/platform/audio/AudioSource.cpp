@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/scene/Scene.h"
 
 namespace engine {
 
@@ -25,6 +26,7 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& type) {
         .Field("volume", &AudioSource::volume)
         .Field("mute", &AudioSource::mute)
         .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("playOnDestroy", &AudioSource::playOnDestroy)
         .EnabledField()
         .State("playing", &AudioSource::playing_)
         .Op("Play", &AudioSource::Play)
@@ -56,6 +58,12 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() {
     Stop();
+}
+
+void AudioSource::OnDestroy() {
+    if (playOnDestroy && !mute && Enabled() && !GetScene().IsClearing()) {
+        GetEngine().GetAudio().PlayOneShot(clip.value, volume);
+    }
 }
 
 }  // namespace engine

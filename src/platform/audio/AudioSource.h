@@ -33,10 +33,14 @@ class AudioSource : public Component {
     float volume = 1;
     bool mute = false;
     bool playOnAwake = true;
+    // Plays the clip once more, as a sound of its own, when the object is destroyed during play (an
+    // enemy's death); not when a scene load clears it.
+    bool playOnDestroy = false;
 
   protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
   private:
     friend class AudioSystem;

@@ -474,6 +474,7 @@ void Scene::FlushDestroyed(double gameTime) {
 }
 
 void Scene::ClearForLoad() {
+    clearing_ = true;
     const std::vector<GameObject*> roots = roots_;
     for (GameObject* root : roots) {
         if (!root->keepOnLoad_) {
@@ -484,9 +485,11 @@ void Scene::ClearForLoad() {
                                          [](const ObjectHandle& h) { return h.Resolve() == nullptr; }),
                           pendingDestroy_.end());
     CompactRegistries();
+    clearing_ = false;
 }
 
 void Scene::Clear() {
+    clearing_ = true;
     const std::vector<GameObject*> roots = roots_;
     for (GameObject* root : roots) {
         DestroyNow(*root);
@@ -499,6 +502,7 @@ void Scene::Clear() {
     pendingDestroy_.clear();
     delayedDestroy_.clear();
     CompactRegistries();
+    clearing_ = false;
 }
 
 void Scene::RunStarts() {

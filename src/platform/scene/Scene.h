@@ -108,6 +108,8 @@ public:
     std::uint64_t FrameNumber() const { return frameNumber_; }
     void SetFrameNumber(std::uint64_t frame) { frameNumber_ = frame; }
     bool InUpdatePhase() const { return inUpdatePhase_; }
+    // A scene load (or shutdown) is removing everything at once.
+    bool IsClearing() const { return clearing_; }
 
     // Sequences: used by Component::StartSequence.
     void AddSequence(Component& owner, std::coroutine_handle<> handle, double resumeAt);
@@ -167,6 +169,7 @@ private:
     std::vector<Component*> constructed_;
     bool registriesDirty_ = false;
     bool inUpdatePhase_ = false;
+    bool clearing_ = false;
     std::uint64_t frameNumber_ = 0;
 };
 

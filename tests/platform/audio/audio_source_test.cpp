@@ -4,6 +4,8 @@
 #include "support/TestSupport.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/scene/Scene.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
 
@@ -90,6 +92,36 @@ TEST_F(AudioSourceTest, MutingKeepsTheFlagAndTheSoundGoingOn) {
     testsupport::SetField(*engine_, source, "mute", false);
     Step(*engine_);
     EXPECT_FALSE(source.GetMute());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AudioSourceTest, PlaysOnceMoreWhenDestroyedInPlayButNotWhenASceneLoadClearsIt) {
+    struct Case {
+        json fields;
+        bool viaSceneLoad;
+        int oneShots;
+    };
+    const std::vector<Case> cases = {
+        {{{"clip", "beep.wav"}, {"playOnAwake", false}, {"playOnDestroy", true}}, false, 1},
+        {{{"clip", "beep.wav"}, {"playOnAwake", false}, {"playOnDestroy", true}, {"mute", true}}, false, 0},
+        {{{"clip", "beep.wav"}, {"playOnAwake", false}}, false, 0},
+        {{{"clip", "beep.wav"}, {"playOnAwake", false}, {"playOnDestroy", true}}, true, 0},
+    };
+    for (const Case& c : cases) {
+        engine_ = testsupport::MakeEngine(engine_->Config().contentDir);
+        Load(c.fields);
+        Step(*engine_);
+        if (c.viaSceneLoad) {
+            engine_->GetScene().ClearForLoad();
+        } else {
+            engine_->GetScene().Destroy(&testsupport::Find(*engine_, "Speaker"));
+            Step(*engine_);
+        }
+        EXPECT_EQ(engine_->GetAudio().OneShotsPlayed(), c.oneShots) << c.fields.dump();
+    }
 }
 
 }  // namespace
