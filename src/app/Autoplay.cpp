@@ -1,30 +1,52 @@
 #include "app/Autoplay.h"
 
-#include <chrono>
-#include <cmath>
-#include <iostream>
-
 #include "app/Bot.h"
 #include "app/UiActions.h"
 #include "level/UIEnvironment.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/engine/Engine.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/scene/Scene.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"
+#include "platform/backend/headless/HeadlessRenderer.h"
+#include "platform/render/RenderList.h"
+#include "platform/render/RenderListBuilder.h"
+#include "platform/log/Log.h"
+#include <cstdlib>
+
+#include <chrono>
+#include <cmath>
+#include <iostream>
 
 namespace app {
 
 namespace {
 
-// A level that neither ends nor is lost in this much game time counts as lost.
-constexpr double kLongestLevelSeconds = 3 * 60 * 60;
+// A level that neither ends nor is lost in this many frames (an hour of play) counts as lost.
+constexpr long kMostFrames = 60L * 60 * 60;
 constexpr int kLevels = 15;
+constexpr int kFramesToSettle = 30;
+constexpr const char* kLevelSelection = "LevelSelection";
 
-bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->ActiveInHierarchy(); }
+// "Level7" -> 7; 0 for any other scene.
+int LevelNumber(const std::string& level) {
+    const std::string prefix = "Level";
+    if (level.rfind(prefix, 0) != 0 || level.size() == prefix.size()) {
+        return 0;
+    }
+    try {
+        return std::stoi(level.substr(prefix.size()));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+bool Shown(const engine::Ref<engine::GameObject>& object) {
+    return object && object->ActiveInHierarchy();
+}
 
 // "Wave {total}/{current}" -> current.
 int WavesStarted(const game::UIEnvironment& hud) {
@@ -48,12 +70,25 @@ int WavesStarted(const game::UIEnvironment& hud) {
 nlohmann::json PlayLevel(engine::Engine& engine, const std::string& level, const std::string& botName) {
     const auto wallStart = std::chrono::steady_clock::now();
     nlohmann::json line = {{"level", level}};
-    if (!engine.GetSceneManager().LoadNow(level)) {
-        line["result"] = "error";
-        line["error"] = "the level cannot be loaded (see the log)";
-        return line;
-    }
     Bot bot(engine, botName == "idle" ? Bot::Kind::Idle : Bot::Kind::Builder);
+    // After a won level the level selection is open: the next level is chosen there, as a player would.
+    bool chosen = false;
+    if (engine.GetSceneManager().ActiveSceneName() == kLevelSelection) {
+        for (int frame = 0; frame < kFramesToSettle && !bot.CloseAdvertisement(); ++frame) {
+            engine.Frame(UiActions::kFrameTime);
+        }
+        const int number = LevelNumber(level);
+        chosen = number > 0 && bot.ChooseLevel(number) && engine.GetSceneManager().ActiveSceneName() == level;
+    }
+    if (!chosen) {
+        if (!engine.GetSceneManager().LoadNow(level)) {
+            line["result"] = "error";
+            line["error"] = "the level cannot be loaded (see the log)";
+            return line;
+        }
+        // A level started on its own starts at normal speed, whatever the one before left behind.
+        engine.GetTime().SetTimeScale(1);
+    }
     engine.Frame(UiActions::kFrameTime);
     if (level == "HelpLevel") {
         bot.PageThroughHelp();
@@ -63,7 +98,7 @@ nlohmann::json PlayLevel(engine::Engine& engine, const std::string& level, const
     int health = 0;
     int coins = 0;
     int waves = 0;
-    while (engine.GetTime().GameTime() - gameStart < kLongestLevelSeconds && !engine.GetSceneManager().QuitRequested()) {
+    for (long frame = 0; frame < kMostFrames && !engine.GetSceneManager().QuitRequested(); ++frame) {
         engine.Frame(UiActions::kFrameTime);
         const auto* hud = engine.GetScene().FindFirst<game::UIEnvironment>();
         if (hud == nullptr) {
@@ -77,9 +112,15 @@ nlohmann::json PlayLevel(engine::Engine& engine, const std::string& level, const
             break;
         }
         if (Shown(hud->loseScreen)) {
+            health = 0;  // the label keeps its last positive value; the base has fallen
             break;
         }
         bot.Act();
+        if (std::getenv("BOTSHOT") && frame % 1800 == 0) {
+            static engine::HeadlessRenderer* r = new engine::HeadlessRenderer(engine::CanvasAssets::FromContent(engine.Content(), engine.GetLog()));
+            engine::RenderList list; engine::RenderListBuilder::Build(engine, list); std::string err;
+            r->SaveScreenshot(list, std::string(std::getenv("BOTSHOT")) + level + "_" + std::to_string(frame / 1800) + ".png", err);
+        }
     }
     const double gameSeconds = engine.GetTime().GameTime() - gameStart;
     if (result == "win") {
@@ -95,8 +136,9 @@ nlohmann::json PlayLevel(engine::Engine& engine, const std::string& level, const
     line["waves"] = waves;
     line["defenders"] = bot.DefendersBuilt();
     line["gameSeconds"] = std::round(gameSeconds * 100) / 100;
-    line["wallMs"] = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wallStart)
-                         .count();
+    line["wallMs"] =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wallStart)
+            .count();
     return line;
 }
 

@@ -1,8 +1,7 @@
 #include "app/Bot.h"
 
-#include <algorithm>
-#include <cmath>
-
+#include "battle/Enemy.h"
+#include "camera/CameraMovement.h"
 #include "defenders/Defender.h"
 #include "level/UIEnvironment.h"
 #include "placement/UIManager.h"
@@ -14,7 +13,16 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/LocalAdService.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <map>
+#include <queue>
 
 namespace app {
 
@@ -22,83 +30,280 @@ namespace {
 
 // The bot thinks about every this many frames, as a player glances at the board now and then.
 constexpr int kFramesBetweenDecisions = 20;
-// A spot must sit this far inside the view before the bot taps it (the build menu needs room).
-constexpr float kViewMargin = 3.0F;
 constexpr float kSampleStep = 0.5F;
-constexpr int kMaxScrollFrames = 240;
+// Reference-screen pixels per world unit (1920 pixels show twice the orthographic size of 9.6).
+constexpr float kPixelsPerUnit = 100;
+constexpr float kLongestDragUnits = 8;
+constexpr int kMaxDragFrames = 150;
+// Where a spot may lie in the view: the build menu reaches 2 units above and below it, and the top
+// bar of the head-up display covers the upper 1.5 units.
+constexpr float kRoomBelow = 2;
+constexpr float kRoomAbove = 4;
+// A spot whose defender would see less road than this is not worth its price.
+constexpr float kLeastCoverage = 4;
+// Before a stretch of road has seen any enemy it counts this share of the busiest one.
+constexpr float kUnseenShare = 0.3F;
+// How much longer than the shortest way a way from a gate to the castle may be and still be walked.
+constexpr float kLongestDetour = 12;
 
 struct Plan {
     const char* call;
     engine::TemplateRef game::UIManager::*templateField;
 };
 
-// The order in which the builder buys: damage first, then control, then the drones that reach anywhere.
-const Plan kBuildOrder[] = {
-    {"UIManager.InstantiateFireDefender", &game::UIManager::fireDefender},
-    {"UIManager.InstantiateElectricDefender", &game::UIManager::electricDefender},
-    {"UIManager.InstantiateDeleceratorDefender", &game::UIManager::deceleratorDefender},
-    {"UIManager.InstantiateFireDefender", &game::UIManager::fireDefender},
-    {"UIManager.InstantiateToxicDefender", &game::UIManager::toxicDefender},
-    {"UIManager.InstantiateTechnoDefender", &game::UIManager::technologicalDefender},
-    {"UIManager.InstantiateElectricDefender", &game::UIManager::electricDefender},
-    {"UIManager.InstantiateFireDefender", &game::UIManager::fireDefender},
-};
+constexpr Plan kFire{"UIManager.InstantiateFireDefender", &game::UIManager::fireDefender};
+constexpr Plan kElectric{"UIManager.InstantiateElectricDefender", &game::UIManager::electricDefender};
+constexpr Plan kToxic{"UIManager.InstantiateToxicDefender", &game::UIManager::toxicDefender};
+constexpr Plan kDecelerator{"UIManager.InstantiateDeleceratorDefender",
+                            &game::UIManager::deceleratorDefender};
+constexpr Plan kTechno{"UIManager.InstantiateTechnoDefender", &game::UIManager::technologicalDefender};
 
-bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->ActiveInHierarchy(); }
+// The builder's order: the cheap flame first, a beam for the tough ones, then slowing and poison to hold
+// the crowds in the flames, and a drone launcher once the road is covered.
+const Plan kBuildOrder[] = {kFire,     kFire,   kElectric,    kDecelerator, kFire,  kToxic,    kFire,
+                            kElectric, kTechno, kDecelerator, kFire,        kToxic, kElectric, kFire};
+
+bool Shown(const engine::Ref<engine::GameObject>& object) {
+    return object && object->ActiveInHierarchy();
+}
+
+const engine::Label* FirstLabel(const engine::GameObject& object) {
+    if (!object.ActiveInHierarchy()) {
+        return nullptr;
+    }
+    if (const auto* label = object.GetComponent<engine::Label>()) {
+        return label;
+    }
+    for (const engine::GameObject* child : object.Children()) {
+        if (const engine::Label* found = FirstLabel(*child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
 
 }  // namespace
 
 Bot::Bot(engine::Engine& engine, Kind kind) : engine_(engine), kind_(kind), actions_(engine, {}) {}
 
 void Bot::Survey() {
-    auto* placement = engine_.GetScene().FindFirst<game::UIManager>();
-    const engine::GameObject* paths = engine_.GetScene().FindWithTag("Paths");
-    if (placement == nullptr || paths == nullptr) {
+    engine::Scene& scene = engine_.GetScene();
+    auto* placement = scene.FindFirst<game::UIManager>();
+    const engine::GameObject* paths = scene.FindWithTag("Paths");
+    const engine::Camera* camera = engine::Camera::Main(scene);
+    if (placement == nullptr || paths == nullptr || camera == nullptr) {
         return;
     }
     surveyed_ = true;
     width_ = placement->cameraWidhtForWorldSpace;
+
+    // The road as it is drawn: a band along every pair of consecutive nodes. Points half a unit apart along
+    // the middle of each band, joined to their neighbours; where bands lie on one another they share them.
     std::vector<engine::Vec2> nodes;
     for (const engine::GameObject* node : paths->Children()) {
         nodes.push_back(node->Position().XY());
     }
     road_ = game::UIManager::DrawRoadWayRectangles(nodes);
-    top_ = -1e9F;
-    bottom_ = 1e9F;
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        top_ = std::max(top_, nodes[i].y + 2);
-        bottom_ = std::min(bottom_, nodes[i].y - 2);
-        if (i + 1 < nodes.size()) {
-            const engine::Vec2 from = nodes[i];
-            const engine::Vec2 to = nodes[i + 1];
-            const int steps = std::max(1, static_cast<int>((to - from).Length() / kSampleStep));
-            for (int s = 0; s <= steps; ++s) {
-                roadSamples_.push_back(from + (to - from) * (static_cast<float>(s) / static_cast<float>(steps)));
+    std::map<std::pair<int, int>, std::size_t> index;
+    std::vector<std::set<std::size_t>> links;
+    const auto sampleAt = [&](engine::Vec2 point) {
+        const std::pair<int, int> key{static_cast<int>(std::lround(point.x * 4)),
+                                      static_cast<int>(std::lround(point.y * 4))};
+        const auto found = index.find(key);
+        if (found != index.end()) {
+            return found->second;
+        }
+        index.emplace(key, roadSamples_.size());
+        roadSamples_.push_back(point);
+        links.emplace_back();
+        return roadSamples_.size() - 1;
+    };
+    for (const engine::Rect& band : road_) {
+        if (band.width <= 0 || band.height <= 0) {
+            continue;
+        }
+        // The middle line of the band as drawn: a band two units high runs sideways, any other upwards.
+        const engine::Vec2 from{band.x + 1, band.y + 1};
+        const engine::Vec2 to = band.height <= 2 ? engine::Vec2{band.XMax() - 1, band.y + 1}
+                                                 : engine::Vec2{band.x + 1, band.YMax() - 1};
+        const int steps = std::max(1, static_cast<int>(std::lround((to - from).Length() / kSampleStep)));
+        std::size_t previous = sampleAt(from);
+        for (int s = 1; s <= steps; ++s) {
+            const std::size_t next =
+                sampleAt(from + (to - from) * (static_cast<float>(s) / static_cast<float>(steps)));
+            if (next != previous) {
+                links[previous].insert(next);
+                links[next].insert(previous);
             }
+            previous = next;
         }
     }
-    bottom_ = std::max(bottom_, 1.0F);
+    FindWays(links, nodes.empty() ? std::nullopt : std::optional<engine::Vec2>(nodes.back()));
+    traffic_.assign(roadSamples_.size(), 0);
+
+    // How far the view scrolls, which a player finds out with the first drag.
+    float lowestCamera = camera->Object().Position().y;
+    float highestCamera = lowestCamera;
+    if (const auto* scroll = scene.FindFirst<game::CameraMovement>()) {
+        lowestCamera = std::min(scroll->minYPosOfCamera, scroll->yPosOfCamera);
+        highestCamera = std::max(scroll->minYPosOfCamera, scroll->yPosOfCamera);
+    }
+    lowestSpot_ = std::max(1.0F, lowestCamera - camera->HalfHeight() + kRoomBelow);
+    highestSpot_ = highestCamera + camera->HalfHeight() - kRoomAbove;
+
     for (const Plan& plan : kBuildOrder) {
         const engine::TemplateRef& tmpl = placement->*plan.templateField;
-        if (!tmpl) {
+        if (!tmpl || tmpl->Root() == nullptr) {
             continue;
         }
         Offer offer;
         offer.call = plan.call;
+        offer.name = tmpl->Name();
         const engine::GameObject& root = *tmpl->Root();
         if (const auto* defender = root.GetComponent<game::Defender>()) {
             offer.price = defender->GetDefenderCost();
         }
-        if (const auto* circle = root.GetComponent<engine::CircleCollider2D>()) {
-            offer.reach = circle->radius;
+        if (plan.templateField == &game::UIManager::technologicalDefender) {
+            offer.anywhere = true;  // its drones fly wherever the enemies are
+        } else if (const auto* circle = root.GetComponent<engine::CircleCollider2D>()) {
+            offer.radius = circle->radius;
+            offer.offset = circle->offset;
         } else if (const auto* box = root.GetComponent<engine::BoxCollider2D>()) {
-            offer.vertical = std::string(plan.call).find("Toxic") != std::string::npos;
-            offer.reach = std::max(box->size.x, box->size.y) / 2;
-        }
-        if (std::string(plan.call).find("Techno") != std::string::npos) {
-            offer.reach = 1000;  // its drones fly anywhere
+            offer.box = true;
+            offer.offset = box->offset;
+            offer.size = box->size;
+        } else {
+            continue;
         }
         offers_.push_back(offer);
+    }
+}
+
+std::vector<float> Bot::Distances(const std::vector<std::set<std::size_t>>& links, std::size_t from) const {
+    std::vector<float> distance(links.size(), std::numeric_limits<float>::infinity());
+    using Entry = std::pair<float, std::size_t>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    distance[from] = 0;
+    open.emplace(0.0F, from);
+    while (!open.empty()) {
+        const auto [d, at] = open.top();
+        open.pop();
+        if (d > distance[at]) {
+            continue;
+        }
+        for (const std::size_t next : links[at]) {
+            const float through = d + engine::Vec2::Distance(roadSamples_[at], roadSamples_[next]);
+            if (through < distance[next]) {
+                distance[next] = through;
+                open.emplace(through, next);
+            }
+        }
+    }
+    return distance;
+}
+
+void Bot::FindWays(const std::vector<std::set<std::size_t>>& links, std::optional<engine::Vec2> base) {
+    // Where the road ends without reaching the castle a gate stands. A gate's way is every stretch that
+    // lies on a walk from it to the castle, a fork's longer branch included.
+    ways_.clear();
+    if (!base || roadSamples_.empty()) {
+        return;
+    }
+    std::size_t castle = 0;
+    for (std::size_t i = 0; i < roadSamples_.size(); ++i) {
+        if (engine::Vec2::Distance(roadSamples_[i], *base) <
+            engine::Vec2::Distance(roadSamples_[castle], *base)) {
+            castle = i;
+        }
+    }
+    const std::vector<float> toCastle = Distances(links, castle);
+    if (getenv("BOTDEBUG"))
+        for (std::size_t g = 0; g < links.size(); ++g)
+            if (links[g].size() == 1)
+                std::cerr << "end " << roadSamples_[g].x << "," << roadSamples_[g].y << " castle "
+                          << (g == castle) << " d " << toCastle[g] << "\n";
+    for (std::size_t gate = 0; gate < links.size(); ++gate) {
+        if (links[gate].size() != 1 || gate == castle || !std::isfinite(toCastle[gate])) {
+            continue;
+        }
+        const std::vector<float> fromGate = Distances(links, gate);
+        if (getenv("BOTDEBUG"))
+            std::cerr << "gate " << roadSamples_[gate].x << "," << roadSamples_[gate].y << "\n";
+        std::vector<char> way(roadSamples_.size(), 0);
+        for (std::size_t i = 0; i < roadSamples_.size(); ++i) {
+            way[i] = fromGate[i] + toCastle[i] <= toCastle[gate] + kLongestDetour ? 1 : 0;
+        }
+        ways_.push_back(std::move(way));
+    }
+    if (ways_.empty()) {
+        ways_.emplace_back(roadSamples_.size(), 1);
+    }
+}
+
+std::vector<float> Bot::RoadWeights() const {
+    // Each gate's way counts the more, the less of it the defenders built so far can reach: every enemy
+    // has to be stopped somewhere along its own way.
+    std::vector<float> covered(ways_.size(), 0);
+    const auto* placement = engine_.GetScene().FindFirst<game::UIManager>();
+    for (const game::Defender* defender : engine_.GetScene().FindAll<game::Defender>()) {
+        std::optional<Offer> reach;
+        for (const Offer& offer : offers_) {
+            if (placement != nullptr && ReachOf(defender->Object(), offer)) {
+                reach = offer;
+                break;
+            }
+        }
+        if (!reach || reach->anywhere) {
+            continue;
+        }
+        const engine::Vec2 at = defender->Object().Position().XY();
+        for (std::size_t i = 0; i < roadSamples_.size(); ++i) {
+            if (Reaches(*reach, at, roadSamples_[i])) {
+                for (std::size_t g = 0; g < ways_.size(); ++g) {
+                    covered[g] += static_cast<float>(ways_[g][i]);
+                }
+            }
+        }
+    }
+    const float most = covered.empty() ? 0 : *std::max_element(covered.begin(), covered.end());
+    if (getenv("BOTDEBUG")) {
+        std::cerr << "ways " << ways_.size() << " covered";
+        for (float c : covered)
+            std::cerr << " " << c;
+        std::cerr << "\n";
+    }
+    const float busiest = traffic_.empty() ? 0 : *std::max_element(traffic_.begin(), traffic_.end());
+    std::vector<float> weights(roadSamples_.size(), 0);
+    for (std::size_t g = 0; g < ways_.size(); ++g) {
+        const float need = (1 + most) / (1 + covered[g]);
+        for (std::size_t i = 0; i < roadSamples_.size(); ++i) {
+            weights[i] += need * static_cast<float>(ways_[g][i]);
+        }
+    }
+    // Once enemies have been seen, the stretches they walk most count most (a fork's branches share them).
+    if (busiest > 0) {
+        for (std::size_t i = 0; i < weights.size(); ++i) {
+            weights[i] *= kUnseenShare + (1 - kUnseenShare) * traffic_[i] / busiest;
+        }
+    }
+    return weights;
+}
+
+void Bot::WatchEnemies() {
+    for (const game::Enemy* enemy : engine_.GetScene().FindAll<game::Enemy>()) {
+        const engine::Vec2 at = enemy->Object().Position().XY();
+        std::size_t nearest = roadSamples_.size();
+        float best = 1.0F;
+        for (std::size_t i = 0; i < roadSamples_.size(); ++i) {
+            const float distance = engine::Vec2::Distance(roadSamples_[i], at);
+            if (distance < best) {
+                best = distance;
+                nearest = i;
+            }
+        }
+        if (nearest < traffic_.size()) {
+            traffic_[nearest] += 1;
+        }
     }
 }
 
@@ -112,30 +317,48 @@ bool Bot::MenuShown() const {
     return placement != nullptr && Shown(placement->mainBackGround);
 }
 
-bool Bot::RangeShown() const {
-    const auto* placement = engine_.GetScene().FindFirst<game::UIManager>();
-    return placement != nullptr && (Shown(placement->circleRangeOfDefender) || Shown(placement->squareRangeOfDefender));
+std::optional<int> Bot::PriceShownOn(const engine::Button& button) const {
+    const engine::Label* label = FirstLabel(button.Object());
+    if (label == nullptr) {
+        return std::nullopt;
+    }
+    try {
+        return std::stoi(label->text);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
-float Bot::Score(engine::Vec2 spot, const Offer& offer) const {
-    if (offer.reach >= 1000) {
-        // Anywhere will do; keep the spots near the road for the others.
+bool Bot::ReachOf(const engine::GameObject& defender, const Offer& offer) const {
+    // A built defender looks like the one the buy button offers; its copy keeps the template's name.
+    return !offer.name.empty() && defender.Name().rfind(offer.name, 0) == 0;
+}
+
+bool Bot::Reaches(const Offer& offer, engine::Vec2 spot, engine::Vec2 point) const {
+    if (offer.anywhere) {
+        return true;
+    }
+    const engine::Vec2 centre = spot + offer.offset;
+    if (offer.box) {
+        return std::fabs(point.x - centre.x) <= offer.size.x / 2 &&
+               std::fabs(point.y - centre.y) <= offer.size.y / 2;
+    }
+    return engine::Vec2::Distance(point, centre) < offer.radius;
+}
+
+float Bot::Score(engine::Vec2 spot, const Offer& offer, const std::vector<float>& weights) const {
+    if (offer.anywhere) {
+        // Anywhere will do, so take the ground that is worth least to the others: far from the road.
         float nearest = 1e9F;
         for (const engine::Vec2 sample : roadSamples_) {
             nearest = std::min(nearest, engine::Vec2::Distance(sample, spot));
         }
-        return nearest;
+        return kLeastCoverage + nearest;
     }
     float score = 0;
-    for (const engine::Vec2 sample : roadSamples_) {
-        const engine::Vec2 d = sample - spot;
-        if (offer.vertical) {
-            // Its cloud goes straight up or down; level enemies are never hit.
-            if (std::fabs(d.x) <= 1.0F && std::fabs(d.y) > 0.6F && std::fabs(d.y) <= offer.reach) {
-                score += 1;
-            }
-        } else if (d.Length() < offer.reach) {
-            score += 1;
+    for (std::size_t i = 0; i < roadSamples_.size(); ++i) {
+        if (Reaches(offer, spot, roadSamples_[i])) {
+            score += weights[i];
         }
     }
     return score;
@@ -144,14 +367,17 @@ float Bot::Score(engine::Vec2 spot, const Offer& offer) const {
 std::optional<engine::Vec2> Bot::BestSpot(const Offer& offer) const {
     const auto defenders = engine_.GetScene().FindAll<game::Defender>();
     const auto* placement = engine_.GetScene().FindFirst<game::UIManager>();
+    const std::vector<float> weights = RoadWeights();
     std::optional<engine::Vec2> best;
-    float bestScore = 0;
-    for (int y = static_cast<int>(std::ceil(bottom_)); y <= static_cast<int>(top_); ++y) {
-        for (int x = 1; static_cast<float>(x) <= width_ - 1; ++x) {
+    float bestScore = kLeastCoverage;
+    for (int y = static_cast<int>(std::ceil(lowestSpot_)); static_cast<float>(y) <= highestSpot_; ++y) {
+        for (int x = 1; static_cast<float>(x) + 1 <= width_; ++x) {
             if (refused_.count({x, y}) != 0) {
                 continue;
             }
             const engine::Vec2 spot{static_cast<float>(x), static_cast<float>(y)};
+            // The footprint must keep off the road and off the other defenders, so the spot is taken as
+            // tapped and not pushed aside.
             const engine::Rect footprint{spot.x - 1, spot.y - 1, 2, 2};
             const bool onRoad = std::any_of(road_.begin(), road_.end(),
                                             [&](const engine::Rect& r) { return r.Overlaps(footprint); });
@@ -162,13 +388,16 @@ std::optional<engine::Vec2> Bot::BestSpot(const Offer& offer) const {
             if (onRoad || taken) {
                 continue;
             }
+            // Ponds, rocks and groves where nothing may be built.
             if (placement != nullptr) {
-                const engine::Collider2D* hit = engine_.GetPhysics().OverlapPoint(spot + engine::Vec2{0.5F, 0.5F});
-                if (hit != nullptr && (hit == placement->collider1.Get() || hit == placement->collider2.Get())) {
+                const engine::Collider2D* hit =
+                    engine_.GetPhysics().OverlapPoint(spot + engine::Vec2{0.5F, 0.5F});
+                if (hit != nullptr &&
+                    (hit == placement->collider1.Get() || hit == placement->collider2.Get())) {
                     continue;
                 }
             }
-            const float score = Score(spot, offer);
+            const float score = Score(spot, offer, weights);
             if (score > bestScore) {
                 bestScore = score;
                 best = spot;
@@ -180,29 +409,31 @@ std::optional<engine::Vec2> Bot::BestSpot(const Offer& offer) const {
 
 void Bot::ScrollTo(float worldY) {
     const engine::Vec2 centre{540, 960};
-    for (int attempt = 0; attempt < 4; ++attempt) {
+    for (int drag = 0; drag < 6; ++drag) {
         const engine::Camera* camera = engine::Camera::Main(engine_.GetScene());
-        if (camera == nullptr) {
+        const auto* scroll = engine_.GetScene().FindFirst<game::CameraMovement>();
+        if (camera == nullptr || scroll == nullptr) {
             return;
         }
-        const float cameraY = camera->Object().Position().y;
-        const float reach = camera->HalfHeight() - kViewMargin;
-        if (std::fabs(worldY - cameraY) <= reach) {
+        const float target = std::clamp(worldY, std::min(scroll->minYPosOfCamera, scroll->yPosOfCamera),
+                                        std::max(scroll->minYPosOfCamera, scroll->yPosOfCamera));
+        const float start = camera->Object().Position().y;
+        if (std::fabs(target - start) < 0.5F) {
             return;
         }
-        // Dragging the finger down raises the view, up lowers it.
-        const float direction = worldY > cameraY ? 1.0F : -1.0F;
+        // The view follows the finger: dragging it down by some distance raises the view by as much.
+        const float distance = std::clamp(target - start, -kLongestDragUnits, kLongestDragUnits);
+        const engine::Vec2 held{centre.x, centre.y + distance * kPixelsPerUnit};
         engine::Input& input = engine_.GetInput();
         input.SetTouch(engine::TouchPhase::Began, centre);
         engine_.Frame(UiActions::kFrameTime);
-        const engine::Vec2 held{centre.x, centre.y + direction * 700};
-        float previous = cameraY;
-        for (int frame = 0; frame < kMaxScrollFrames; ++frame) {
+        float previous = start;
+        for (int frame = 0; frame < kMaxDragFrames; ++frame) {
             input.SetTouch(engine::TouchPhase::Moved, held);
             engine_.Frame(UiActions::kFrameTime);
             const engine::Camera* now = engine::Camera::Main(engine_.GetScene());
             const float y = now == nullptr ? previous : now->Object().Position().y;
-            if (std::fabs(worldY - y) <= reach - 0.5F || std::fabs(y - previous) < 1e-4F) {
+            if (std::fabs(y - (start + distance)) < 0.25F || std::fabs(y - previous) < 1e-3F) {
                 break;
             }
             previous = y;
@@ -214,16 +445,35 @@ void Bot::ScrollTo(float worldY) {
 
 bool Bot::Build(const Offer& offer, engine::Vec2 spot) {
     ScrollTo(spot.y);
+    auto* placement = engine_.GetScene().FindFirst<game::UIManager>();
+    if (placement == nullptr) {
+        return false;
+    }
     const engine::Vec2 tap = spot + engine::Vec2{0.5F, 0.5F};
-    for (int tries = 0; tries < 3 && !MenuShown(); ++tries) {
+    const auto atSpot = [&] {
+        const engine::GameObject* marker = placement->selectedPlace.Get();
+        return MenuShown() && marker != nullptr &&
+               engine::Vec2::Distance(marker->Position().XY(), spot) < 0.01F;
+    };
+    // A menu or a range left open by an earlier tap closes with the first tap; the next one opens ours.
+    for (int tries = 0; tries < 3 && !atSpot(); ++tries) {
         actions_.TapWorld(tap);
     }
-    if (!MenuShown()) {
+    if (!atSpot()) {
+        if (getenv("BOTDEBUG")) {
+            const engine::GameObject* m = placement->selectedPlace.Get();
+            std::cerr << "  not at spot; menu " << MenuShown() << " marker " << (m ? m->Position().x : -9)
+                      << "," << (m ? m->Position().y : -9) << "\n";
+        }
+        if (MenuShown()) {
+            actions_.TapWorld(tap);
+        }
         refused_.insert({static_cast<int>(spot.x), static_cast<int>(spot.y)});
         return false;
     }
     const auto buttons = actions_.ButtonsBoundTo(offer.call, nullptr);
-    if (buttons.size() != 1) {
+    const std::optional<int> price = buttons.size() == 1 ? PriceShownOn(*buttons.front()) : std::nullopt;
+    if (!price || Coins() < *price) {
         actions_.TapWorld(tap);  // closes the menu again
         return false;
     }
@@ -233,6 +483,9 @@ bool Bot::Build(const Offer& offer, engine::Vec2 spot) {
     if (built) {
         ++built_;
     } else {
+        if (MenuShown()) {
+            actions_.TapWorld(tap);
+        }
         refused_.insert({static_cast<int>(spot.x), static_cast<int>(spot.y)});
     }
     return built;
@@ -257,17 +510,33 @@ void Bot::Act() {
     if (hud == nullptr || Shown(hud->winScreen) || Shown(hud->loseScreen)) {
         return;
     }
-    const Offer& offer = offers_[nextOffer_ % offers_.size()];
-    if (Coins() < offer.price) {
+    WatchEnemies();
+    // Enemies got through since the last look: no saving up now, the cheapest defender that is affordable
+    // goes up at once.
+    const int health = hud->GetHealthText();
+    const bool leaking = lastHealth_ && health < *lastHealth_;
+    lastHealth_ = health;
+    // Skips kinds for which no spot is worth it, at most once round the order per decision.
+    for (std::size_t tried = 0; tried < offers_.size(); ++tried) {
+        const Offer* offer = &offers_[nextOffer_ % offers_.size()];
+        if (Coins() < offer->price) {
+            const auto cheapest =
+                std::min_element(offers_.begin(), offers_.end(),
+                                 [](const Offer& a, const Offer& b) { return a.price < b.price; });
+            if (!leaking || Coins() < cheapest->price) {
+                return;  // saves up for it
+            }
+            offer = &*cheapest;
+        }
+        const auto spot = BestSpot(*offer);
+        if (!spot) {
+            ++nextOffer_;
+            continue;
+        }
+        if (Build(*offer, *spot) && offer == &offers_[nextOffer_ % offers_.size()]) {
+            ++nextOffer_;
+        }
         return;
-    }
-    const auto spot = BestSpot(offer);
-    if (!spot) {
-        ++nextOffer_;  // no room for this kind; try the next
-        return;
-    }
-    if (Build(offer, *spot)) {
-        ++nextOffer_;
     }
 }
 
@@ -292,6 +561,26 @@ void Bot::PageThroughHelp() {
         }
         actions_.Press(*buttons.front());
     }
+}
+
+bool Bot::CloseAdvertisement() {
+    const auto* ads = dynamic_cast<const engine::LocalAdService*>(&engine_.Ads());
+    if (ads == nullptr || !ads->InterstitialShown()) {
+        return false;
+    }
+    const engine::Rect close = ads->InterstitialCloseButton();
+    actions_.Tap({close.x + close.width / 2, close.y + close.height / 2});
+    return true;
+}
+
+bool Bot::ChooseLevel(int number) {
+    const nlohmann::json argument = number;
+    const auto buttons = actions_.ButtonsBoundTo("LevelSelector.SelectLevel", &argument);
+    if (buttons.size() != 1) {
+        return false;
+    }
+    actions_.Press(*buttons.front());
+    return true;
 }
 
 }  // namespace app

@@ -1,8 +1,12 @@
-// The built-in player. It sees what a player sees (the road, the placed defenders, the enemies, the
-// coin label, the buttons on screen) and acts only through taps, drags and button presses: it scrolls
-// to a good spot beside the road, taps it, reads the build menu's prices and presses a buy button when
-// the coins suffice. The idle bot builds nothing.
+// The built-in player. It sees what a player sees (the road, the scenery it cannot build on, the placed
+// defenders, the enemies walking, the coin label, the buttons and their price labels) and acts only
+// through taps, drags and button presses: it watches where the enemies walk, scrolls to the free spot
+// whose defender would cover the most of that road, taps it, checks the price on the build menu's button
+// and buys when the coins suffice. The idle bot builds nothing.
 #pragma once
+
+#include "app/UiActions.h"
+#include "platform/core/Math.h"
 
 #include <optional>
 #include <set>
@@ -10,12 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/UiActions.h"
-#include "platform/core/Math.h"
-
 namespace engine {
+class Button;
 class Engine;
-}
+class GameObject;
+}  // namespace engine
 
 namespace app {
 
@@ -25,45 +28,65 @@ public:
 
     Bot(engine::Engine& engine, Kind kind);
 
-    // One decision between frames: may run frames of its own (taps, drags, presses).
+    // Called once per frame of play; now and then it decides and acts (running frames of its own).
     void Act();
     // Presses the win screen's OK button when it shows; true when it did.
     bool ConfirmWin();
     // The tutorial's help pages: presses the arrow button while it shows.
     void PageThroughHelp();
+    // Closes a full-screen advertisement with its close button; true when one was showing.
+    bool CloseAdvertisement();
+    // On the level selection: presses the button of that level; false when it is not there or locked.
+    bool ChooseLevel(int number);
     int DefendersBuilt() const { return built_; }
 
 private:
+    // What a buy button offers, as the bot understands it from the defender it builds.
     struct Offer {
-        std::string call;  // the buy button's operation, e.g. "UIManager.InstantiateFireDefender"
+        std::string call;
+        std::string name;  // the defender's name, which every copy of it carries  // the buy button's
+                           // operation, e.g. "UIManager.InstantiateFireDefender"
         int price = 0;
-        float reach = 3;  // how far the defender reaches, for choosing its spot
-        bool vertical = false;  // fires only straight up or down (the toxic tower)
+        bool anywhere = false;  // the drone launcher reaches the whole map
+        bool box = false;       // a rectangular reach (offset and size) instead of a circle
+        float radius = 0;
+        engine::Vec2 offset;
+        engine::Vec2 size;
     };
 
     void Survey();
+    void FindWays(const std::vector<std::set<std::size_t>>& links, std::optional<engine::Vec2> base);
+    std::vector<float> RoadWeights() const;
+    bool ReachOf(const engine::GameObject& defender, const Offer& offer) const;
+    std::vector<float> Distances(const std::vector<std::set<std::size_t>>& links, std::size_t from) const;
+    void WatchEnemies();
     std::optional<engine::Vec2> BestSpot(const Offer& offer) const;
-    float Score(engine::Vec2 spot, const Offer& offer) const;
+    float Score(engine::Vec2 spot, const Offer& offer, const std::vector<float>& weights) const;
+    bool Reaches(const Offer& offer, engine::Vec2 spot, engine::Vec2 point) const;
     bool Build(const Offer& offer, engine::Vec2 spot);
     void ScrollTo(float worldY);
     bool MenuShown() const;
-    bool RangeShown() const;
-    std::vector<Offer> ReadOffers();
+    std::optional<int> PriceShownOn(const engine::Button& button) const;
     int Coins() const;
 
     engine::Engine& engine_;
     Kind kind_;
     UiActions actions_;
     bool surveyed_ = false;
+    // Points along the drawn road, half a unit apart, and how often enemies were seen at each.
     std::vector<engine::Vec2> roadSamples_;
+    std::vector<float> traffic_;
+    // For each gate, the points of the road on its ways to the castle, as the map shows them.
+    std::vector<std::vector<char>> ways_;
     std::vector<engine::Rect> road_;
-    float top_ = 0;
-    float bottom_ = 0;
+    float lowestSpot_ = 0;
+    float highestSpot_ = 0;
     float width_ = 10.8F;
     std::vector<Offer> offers_;
     std::size_t nextOffer_ = 0;
     std::set<std::pair<int, int>> refused_;
     int built_ = 0;
+    std::optional<int> lastHealth_;
     int cooldownFrames_ = 0;
 };
 

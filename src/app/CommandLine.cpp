@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <sstream>
+#include <system_error>
 
 #include <CLI/CLI.hpp>
 
@@ -33,7 +35,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--scene", options.scene, "First scene (default MainMenu)");
     cli.add_option("--content", options.contentDir, "Content folder")->check(CLI::ExistingDirectory);
     cli.add_option("--data-dir", options.dataDir, "Folder of the stored preferences and the log");
-    cli.add_option("--seed", options.seed, "Seed of the random source");
+    // Read as text and checked below: a number option of CLI11 takes "-1" and values past 2^64 and
+    // wraps them silently.
+    std::string seed;
+    auto* seedOption =
+        cli.add_option("--seed", seed, "Seed of the random source (0 to 2^64-1, default 1)")->type_name("N");
     cli.add_option("--window", window, "Window size WxH (default 540x960)")->type_name("WxH");
     cli.add_flag("--fullscreen", options.fullscreen, "Full-screen window");
     try {
@@ -55,6 +61,17 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     }
     if (autoplay->count() > 0) {
         options.autoplay = autoplay->as<std::string>();
+    }
+    if (seedOption->count() > 0) {
+        const char* end = seed.data() + seed.size();
+        const auto [stop, error] = std::from_chars(seed.data(), end, options.seed);
+        if (seed.empty() || error != std::errc() || stop != end) {
+            result.error =
+                "pathguard: --seed: expected a whole number from 0 to 18446744073709551615, got \"" + seed +
+                "\"";
+            result.exitCode = 2;
+            return result;
+        }
     }
     if (!window.empty()) {
         int width = 0;

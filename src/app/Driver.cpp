@@ -32,6 +32,19 @@ namespace {
 constexpr float kDefaultFrameTime = 1.0F / 60.0F;
 constexpr int kMaxFramesPerStep = 10'000'000;
 
+// A text from the command, quoted for an error; a long one is cut so that the refusal stays one short line.
+std::string Quoted(const std::string& text) {
+    constexpr std::size_t kLongest = 120;
+    if (text.size() <= kLongest) {
+        return "\"" + text + "\"";
+    }
+    std::size_t cut = kLongest;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0U) == 0x80U) {
+        --cut;  // not inside a UTF-8 character
+    }
+    return "\"" + text.substr(0, cut) + "...\" (" + std::to_string(text.size()) + " bytes)";
+}
+
 const json& Required(const json& command, const char* key) {
     if (!command.contains(key)) {
         throw std::runtime_error(std::string("missing \"") + key + "\"");
@@ -121,7 +134,7 @@ json Driver::Execute(const json& command) {
         quit_ = true;
         return json::object();
     }
-    throw CommandError("unknown command \"" + cmd + "\"");
+    throw CommandError("unknown command " + Quoted(cmd));
 }
 
 json Driver::SceneAnswer() const {
@@ -176,10 +189,10 @@ json Driver::Load(const json& command) {
         throw CommandError(R"(expected "scene" or "index")");
     }
     if (!engine_.Content().SceneExists(scene)) {
-        throw CommandError("no scene named \"" + scene + "\"");
+        throw CommandError("no scene named " + Quoted(scene));
     }
     if (!engine_.GetSceneManager().LoadNow(scene)) {
-        throw CommandError("the scene \"" + scene + "\" has content problems (see the log)");
+        throw CommandError("the scene " + Quoted(scene) + " has content problems (see the log)");
     }
     return SceneAnswer();
 }
@@ -228,20 +241,20 @@ json Driver::Press(const json& command) {
         if (!command["text"].is_string()) {
             throw CommandError("\"text\" must be a text");
         }
-        what = "showing \"" + command["text"].get<std::string>() + "\"";
+        what = "showing " + Quoted(command["text"].get<std::string>());
         matches = actions_.ButtonsShowing(command["text"].get<std::string>());
     } else if (command.contains("call")) {
         if (!command["call"].is_string()) {
             throw CommandError("\"call\" must be \"Kind.Operation\"");
         }
-        what = "bound to " + command["call"].get<std::string>();
+        what = "bound to " + Quoted(command["call"].get<std::string>());
         matches = actions_.ButtonsBoundTo(command["call"].get<std::string>(),
                                           command.contains("arg") ? &command["arg"] : nullptr);
     } else if (command.contains("object")) {
         if (!command["object"].is_string()) {
             throw CommandError("\"object\" must be a path");
         }
-        what = "at " + command["object"].get<std::string>();
+        what = "at " + Quoted(command["object"].get<std::string>());
         matches = actions_.ButtonsAt(command["object"].get<std::string>());
     } else {
         throw CommandError(R"(expected "text", "call" or "object")");
@@ -274,7 +287,7 @@ json Driver::Inspect(const json& command) const {
     }
     const engine::TypeInfo* type = engine_.Types().Find(kind.get<std::string>());
     if (type == nullptr) {
-        throw CommandError("unknown component kind \"" + kind.get<std::string>() + "\"");
+        throw CommandError("unknown component kind " + Quoted(kind.get<std::string>()));
     }
     const engine::Inspector inspector(engine_.Types());
     json components = json::array();

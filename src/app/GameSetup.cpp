@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "app/ContentChecks.h"
 #include "battle/BattleComponents.h"
 #include "camera/CameraComponents.h"
 #include "defenders/DefendersComponents.h"
@@ -40,6 +41,7 @@ void ConfigureGame(engine::Engine& engine) {
     engine.GetAudio().SetClickSound("button_click.wav");
     // Enemies never react to one another, so their colliders need not meet.
     engine.GetPhysics().SetLayerCollision(kEnemyLayer, kEnemyLayer, false);
+    AddContentChecks(engine.Content());
 }
 
 }  // namespace game

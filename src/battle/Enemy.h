@@ -13,7 +13,7 @@ namespace game {
 
 class UIEnvironment;
 
-class Enemy : public engine::Component {
+class Enemy final : public engine::Component {
 public:
     static void Reflect(engine::TypeBuilder<Enemy>& type);
 

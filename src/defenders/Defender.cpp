@@ -35,6 +35,62 @@ void CollectActive(engine::GameObject& object, std::vector<engine::Ref<engine::G
     }
 }
 
+// The in-range filter's test for one defender.
+class RangeTest {
+public:
+    explicit RangeTest(const engine::GameObject& defender)
+        : centre_(defender.Position().XY()),
+          circle_(defender.GetComponent<engine::CircleCollider2D>()),
+          box_(circle_ == nullptr ? defender.GetComponent<engine::BoxCollider2D>() : nullptr) {}
+
+    bool Contains(engine::Vec2 position) const {
+        // The circle test uses the radius as authored: a scaled defender does not reach further.
+        return circle_ != nullptr ? engine::Vec2::Distance(centre_, position) < circle_->radius
+                                  : box_ != nullptr && box_->OverlapPoint(position);
+    }
+
+private:
+    engine::Vec2 centre_;
+    const engine::CircleCollider2D* circle_;
+    const engine::BoxCollider2D* box_;
+};
+
+// Within 0.5 of a path point on either axis, the path points tried from the last.
+bool OnTheRoad(engine::Vec2 position, const std::vector<engine::Ref<engine::GameObject>>& pathPoints) {
+    for (std::size_t j = pathPoints.size(); j-- > 0;) {
+        const engine::GameObject* point = pathPoints[j].Get();
+        if (point == nullptr) {
+            continue;
+        }
+        const engine::Vec2 node = point->Position().XY();
+        if (std::fabs(position.y - node.y) <= kRoadBand || std::fabs(position.x - node.x) <= kRoadBand) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// RoadAlignedTarget(InRange(...)) in one pass from the end of the list: only the enemies the choice
+// reaches need the range test.
+Enemy* FirstAlignedInRange(const engine::GameObject& defender, const std::vector<Enemy*>& enemies,
+                           const std::vector<engine::Ref<engine::GameObject>>& pathPoints,
+                           bool& canSelectNewEnemy) {
+    canSelectNewEnemy = true;
+    const RangeTest range(defender);
+    for (std::size_t i = enemies.size(); i-- > 0;) {
+        Enemy* enemy = enemies[i];
+        if (enemy == nullptr) {
+            continue;
+        }
+        const engine::Vec2 position = enemy->Object().Position().XY();
+        if (range.Contains(position) && OnTheRoad(position, pathPoints)) {
+            canSelectNewEnemy = false;
+            return enemy;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void Defender::Reflect(engine::TypeBuilder<Defender>& type) {
@@ -42,11 +98,9 @@ void Defender::Reflect(engine::TypeBuilder<Defender>& type) {
 }
 
 void Defender::OnTriggerStay2D(engine::Collider2D& /*other*/) {
-    const std::uint64_t step = PhysicsStepKey(*this);
-    if (step == 0 || step != enemiesStep) {
-        enemies = GetScene().FindAll<Enemy>();
-        enemiesStep = step;
-    }
+    // The scene keeps its enemy list between calls, so each contact gets the current list without a
+    // scene walk; the behaviours only read it before they act.
+    const std::vector<Enemy*>& enemies = GetScene().ActiveOf<Enemy>();
     engine::GameObject& self = Object();
     if (IsFireDefender(self)) {
         if (auto* rotating = self.GetComponent<RotatebleDefender>()) {
@@ -69,29 +123,26 @@ void Defender::OnTriggerExit2D(engine::Collider2D& /*other*/) {
     }
 }
 
-std::uint64_t Defender::PhysicsStepKey(const engine::Component& component) {
-    engine::Engine& engine = component.GetEngine();
-    if (!engine.GetTime().InPhysics()) {
-        return 0;
-    }
-    // At most 50 steps run in a frame.
-    return component.GetScene().FrameNumber() * 64 +
-           static_cast<std::uint64_t>(engine.GetPhysics().StepsRun()) + 1;
-}
-
 Enemy* Defender::ChooseTarget(const engine::Component& behaviour, const std::vector<Enemy*>& enemies,
                               const std::vector<engine::Ref<engine::GameObject>>& pathPoints,
-                              bool& canSelectNewEnemy, std::uint64_t& choiceStep,
-                              engine::Ref<Enemy>& choice) {
-    const std::uint64_t step = PhysicsStepKey(behaviour);
-    if (step != 0 && step == choiceStep) {
-        Enemy* chosen = choice.Get();
+                              bool& canSelectNewEnemy, TargetChoice& choice) {
+    engine::Engine& engine = behaviour.GetEngine();
+    engine::Scene& scene = behaviour.GetScene();
+    const std::uint64_t step = engine.GetTime().InPhysics() ? engine.GetPhysics().StepNumber() : 0;
+    const std::uint64_t version = scene.KindVersion(engine::KindOf<Enemy>());
+    const engine::GameObject& defender = behaviour.Object();
+    const engine::Vec3 position = defender.Position();
+    if (step != 0 && step == choice.step && version == choice.enemiesVersion &&
+        position == choice.defenderPosition && &enemies == &scene.ActiveOf<Enemy>()) {
+        Enemy* chosen = choice.target.Get();
         canSelectNewEnemy = chosen == nullptr;
         return chosen;
     }
-    Enemy* target = RoadAlignedTarget(InRange(behaviour.Object(), enemies), pathPoints, canSelectNewEnemy);
-    choiceStep = step;
-    choice = target;
+    Enemy* target = FirstAlignedInRange(defender, enemies, pathPoints, canSelectNewEnemy);
+    choice.step = step;
+    choice.enemiesVersion = version;
+    choice.defenderPosition = position;
+    choice.target = target;
     return target;
 }
 
@@ -106,19 +157,10 @@ std::vector<engine::Ref<engine::GameObject>> Defender::PathPointList(const engin
 std::vector<Enemy*> Defender::InRange(const engine::GameObject& defender,
                                       const std::vector<Enemy*>& enemies) {
     std::vector<Enemy*> inRange(enemies.size(), nullptr);
-    const engine::Vec2 centre = defender.Position().XY();
-    const auto* circle = defender.GetComponent<engine::CircleCollider2D>();
-    const auto* box = circle == nullptr ? defender.GetComponent<engine::BoxCollider2D>() : nullptr;
+    const RangeTest range(defender);
     for (std::size_t i = 0; i < enemies.size(); ++i) {
         Enemy* enemy = enemies[i];
-        if (enemy == nullptr) {
-            continue;
-        }
-        const engine::Vec2 position = enemy->Object().Position().XY();
-        // The circle test uses the radius as authored: a scaled defender does not reach further.
-        const bool inside = circle != nullptr ? engine::Vec2::Distance(centre, position) < circle->radius
-                                              : box != nullptr && box->OverlapPoint(position);
-        if (inside) {
+        if (enemy != nullptr && range.Contains(enemy->Object().Position().XY())) {
             inRange[i] = enemy;
         }
     }
@@ -129,27 +171,14 @@ Enemy* Defender::RoadAlignedTarget(const std::vector<Enemy*>& inRange,
                                    const std::vector<engine::Ref<engine::GameObject>>& pathPoints,
                                    bool& canSelectNewEnemy) {
     canSelectNewEnemy = true;
-    Enemy* target = nullptr;
-    for (std::size_t i = inRange.size(); i-- > 0 && canSelectNewEnemy;) {
+    for (std::size_t i = inRange.size(); i-- > 0;) {
         Enemy* enemy = inRange[i];
-        if (enemy == nullptr) {
-            continue;
-        }
-        const engine::Vec2 position = enemy->Object().Position().XY();
-        for (std::size_t j = pathPoints.size(); j-- > 0;) {
-            const engine::GameObject* point = pathPoints[j].Get();
-            if (point == nullptr) {
-                continue;
-            }
-            const engine::Vec2 node = point->Position().XY();
-            if (std::fabs(position.y - node.y) <= kRoadBand || std::fabs(position.x - node.x) <= kRoadBand) {
-                target = enemy;
-                canSelectNewEnemy = false;
-                break;
-            }
+        if (enemy != nullptr && OnTheRoad(enemy->Object().Position().XY(), pathPoints)) {
+            canSelectNewEnemy = false;
+            return enemy;
         }
     }
-    return target;
+    return nullptr;
 }
 
 }  // namespace game

@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "platform/content/TypeRegistry.h"
+#include "platform/core/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace game {
 
 class Enemy;
 
-class Defender : public engine::Component {
+class Defender final : public engine::Component {
 public:
     static void Reflect(engine::TypeBuilder<Defender>& type);
 
@@ -33,22 +35,25 @@ public:
                                     const std::vector<engine::Ref<engine::GameObject>>& pathPoints,
                                     bool& canSelectNewEnemy);
 
-    // Names the physics step whose contacts are being delivered; 0 outside contact handlers. Enemies
-    // neither move nor come and go while one step's contacts are delivered, so the enemy list and a
-    // target chosen at the first contact of a step hold for all the other contacts of that step.
-    static std::uint64_t PhysicsStepKey(const engine::Component& component);
-    // The in-range filter and the road-aligned choice for a behaviour, run once per physics step: later
-    // contacts of the same step get the same target (choiceStep and choice keep it).
+    // A behaviour's target choice as made at the first stay contact of a physics step, and what it was
+    // made from. Enemies and defenders move only in their frame steps, never while one step's contacts
+    // are delivered, so the choice holds for the later contacts of the same step as long as the list is
+    // the scene's enemy list, unchanged since (no enemy created, removed, activated or deactivated), and
+    // the defender stands where it stood.
+    struct TargetChoice {
+        std::uint64_t step = 0;  // the physics step number; 0 for none
+        std::uint64_t enemiesVersion = 0;
+        engine::Vec3 defenderPosition;
+        engine::Ref<Enemy> target;
+    };
+    // The in-range filter and the road-aligned choice for a behaviour (the same result as
+    // RoadAlignedTarget(InRange(...))), worked out once per physics step: later contacts of the step
+    // get the same target from choice.
     static Enemy* ChooseTarget(const engine::Component& behaviour, const std::vector<Enemy*>& enemies,
                                const std::vector<engine::Ref<engine::GameObject>>& pathPoints,
-                               bool& canSelectNewEnemy, std::uint64_t& choiceStep, engine::Ref<Enemy>& choice);
+                               bool& canSelectNewEnemy, TargetChoice& choice);
 
     int defenderCost = 100;
-
-private:
-    // The scene's enemies as taken at the first contact of a step; only read within that step.
-    std::uint64_t enemiesStep = 0;
-    std::vector<Enemy*> enemies;
 };
 
 }  // namespace game

@@ -11,7 +11,7 @@ namespace game {
 class Enemy;
 class Projectile;
 
-class KamikazeProjectile : public engine::Component {
+class KamikazeProjectile final : public engine::Component {
 public:
     static void Reflect(engine::TypeBuilder<KamikazeProjectile>& type);
 

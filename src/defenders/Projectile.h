@@ -13,7 +13,7 @@ namespace game {
 
 class Enemy;
 
-class Projectile : public engine::Component {
+class Projectile final : public engine::Component {
 public:
     static void Reflect(engine::TypeBuilder<Projectile>& type);
 

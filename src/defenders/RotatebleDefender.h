@@ -2,9 +2,9 @@
 // enemy crosses above it) and, once aligned, spawns a fire stream glued to the muzzle.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
+#include "defenders/Defender.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/scene/Component.h"
 
@@ -12,7 +12,7 @@ namespace game {
 
 class Enemy;
 
-class RotatebleDefender : public engine::Component {
+class RotatebleDefender final : public engine::Component {
 public:
     static constexpr const char* PROJECTILE_HOLDER_NAME = "ToxicProjectileHolder";
 
@@ -48,8 +48,7 @@ private:
     engine::Ref<engine::GameObject> projectiles;
     engine::Ref<engine::GameObject> projectileHolder;
     // The target chosen at the first contact of the current physics step.
-    std::uint64_t choiceStep = 0;
-    engine::Ref<Enemy> choice;
+    Defender::TargetChoice choice;
 };
 
 }  // namespace game

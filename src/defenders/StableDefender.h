@@ -3,9 +3,9 @@
 // that lobs a shell at the place where its target stood.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
+#include "defenders/Defender.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/render/ParticleSystem.h"
@@ -15,7 +15,7 @@ namespace game {
 
 class Enemy;
 
-class StableDefender : public engine::Component {
+class StableDefender final : public engine::Component {
 public:
     static constexpr const char* PROJECTILE_HOLDER_NAME = "ToxicProjectileHolder";
 
@@ -53,8 +53,7 @@ private:
     engine::Ref<engine::Animator> animator;
     bool canCreateNewProjectile = false;
     // The target chosen at the first contact of the current physics step.
-    std::uint64_t choiceStep = 0;
-    engine::Ref<Enemy> choice;
+    Defender::TargetChoice choice;
 };
 
 }  // namespace game

@@ -44,14 +44,17 @@ void TechnologicDefender::Start() {
 }
 
 void TechnologicDefender::Update() {
-    const std::vector<Enemy*> enemies = GetScene().FindAll<Enemy>();
+    // A copy, since launching a drone changes the scene while the list is read; kept in a member so that
+    // frames allocate nothing once it has grown.
+    const std::vector<Enemy*>& current = GetScene().ActiveOf<Enemy>();
+    frameEnemies.assign(current.begin(), current.end());
     // The player's choice lasts only while its drone and its enemy are there.
-    if (enemies.empty() || !projectiles || !selectedEnemy) {
+    if (frameEnemies.empty() || !projectiles || !selectedEnemy) {
         canActiveManuelDetection = false;
     }
     CreateProjectileHolder();
-    ManualTargetDetection(enemies);
-    AutomaticTargetDetection(enemies);
+    ManualTargetDetection(frameEnemies);
+    AutomaticTargetDetection(frameEnemies);
 }
 
 void TechnologicDefender::DestroyProjectile() {

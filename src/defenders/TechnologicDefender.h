@@ -14,7 +14,7 @@ namespace game {
 
 class Enemy;
 
-class TechnologicDefender : public engine::Component {
+class TechnologicDefender final : public engine::Component {
 public:
     static constexpr const char* PROJECTILE_HOLDER_NAME = "ToxicProjectileHolder";
 
@@ -47,6 +47,8 @@ private:
     bool canSelectNewEnemy = true;
     bool canCreateProjectile = false;
     bool canActiveManuelDetection = false;
+    // The scene's enemies as taken at the start of this frame's update.
+    std::vector<Enemy*> frameEnemies;
 };
 
 }  // namespace game

@@ -138,4 +138,136 @@ TEST(CommandLineTest, HelpVersionAndBadOptions) {
     }
 }
 
+// Every line gets one answer that parses; refusals say why; the driver is still there afterwards.
+void ExpectRefused(DriverProcess& driver, const std::string& line, const std::string& shown) {
+    const std::string raw = driver.SendLine(line);
+    const json answer = json::parse(raw, nullptr, false);
+    ASSERT_FALSE(answer.is_discarded()) << shown << " got " << raw.substr(0, 200);
+    EXPECT_EQ(answer["ok"], false) << shown;
+    EXPECT_TRUE(answer["error"].is_string() && !answer["error"].get<std::string>().empty()) << shown;
+    EXPECT_LT(raw.size(), 4096U) << shown << ": the refusal is not one short line";
+}
+
+TEST_F(DriverTest, RefusesOversizedDeepAndOutOfRangeInputAndGoesOn) {
+    const std::string deep(200000, '[');
+    const std::vector<std::pair<std::string, std::string>> lines = {
+        {std::string(4 * 1024 * 1024, 'x'), "a 4 MiB line of garbage"},
+        {R"({"cmd":"press","text":")" + std::string(4 * 1024 * 1024, 'G') + R"("})", "a 4 MiB text"},
+        {deep + std::string(200000, ']'), "200000 nested lists"},
+        {deep, "200000 unclosed lists"},
+        {R"({"cmd":"step","frames":1,"x":)" + std::string(100000, '{') + "}", "100000 unclosed objects"},
+        {R"({"cmd":"step","frames":1e400})", "a number past the range of a double"},
+        {R"({"cmd":"step","frames":1e308})", "frames as a huge float"},
+        {R"({"cmd":"step","frames":18446744073709551615})", "frames past every int"},
+        {R"({"cmd":"step","frames":-9223372036854775808})", "the most negative frames"},
+        {R"({"cmd":"step","dt":1e308})", "a huge frame time"},
+        {R"({"cmd":"step","dt":-0.0001})", "a negative frame time"},
+        {R"({"cmd":"load","index":18446744073709551615})", "an index past every int"},
+        {R"({"cmd":"load","index":-1})", "a negative index"},
+        {R"({"cmd":"tap","screen":[)" + std::string(400, '9') + ",1]}", "a 400-digit coordinate"},
+        {R"({"cmd":"step","frames":NaN})", "NaN"},
+        {R"({"cmd":"step","dt":Infinity})", "Infinity"},
+        {R"({"cmd":"tap","screen":[-Infinity,0]})", "-Infinity"},
+        {R"({"cmd":"tap","screen":[nan,1]})", "nan"},
+        {R"({"cmd":"step","frames":"NaN"})", "NaN as a text"},
+        {R"({"cmd":"tap","screen":["Infinity",1]})", "Infinity as a text"},
+    };
+    for (const auto& [line, shown] : lines) {
+        ExpectRefused(*driver_, line, shown);
+    }
+    // Far outside the screen is still a point: nothing is hit, nothing breaks.
+    EXPECT_EQ(driver_->Send(json::parse(R"({"cmd":"tap","screen":[1e308,-1e308]})"))["ok"], true);
+    EXPECT_EQ(driver_->Send(json::parse(R"({"cmd":"tap","world":[-1e300,1e300]})"))["ok"], true);
+    EXPECT_EQ(driver_->Send({{"cmd", "scene"}})["name"], "Sample");
+    EXPECT_EQ(driver_->Finish(), 0);
+}
+
+TEST_F(DriverTest, RefusesAFieldOfTheWrongTypeInEveryCommand) {
+    const char* lines[] = {
+        R"({"cmd":null})",
+        R"({"cmd":["scene"]})",
+        R"({"cmd":{"name":"scene"}})",
+        R"({"cmd":"load","scene":5})",
+        R"({"cmd":"load","scene":null})",
+        R"({"cmd":"load","index":"3"})",
+        R"({"cmd":"load","index":1.5})",
+        R"({"cmd":"load","index":true})",
+        R"({"cmd":"load"})",
+        R"({"cmd":"step","frames":"3"})",
+        R"({"cmd":"step","frames":2.5})",
+        R"({"cmd":"step","frames":true})",
+        R"({"cmd":"step","frames":[3]})",
+        R"({"cmd":"step","dt":null})",
+        R"({"cmd":"step","dt":[0.1]})",
+        R"({"cmd":"touch","phase":5,"screen":[1,2]})",
+        R"({"cmd":"touch","phase":"began","screen":[1,2]})",
+        R"({"cmd":"touch","screen":[1,2]})",
+        R"({"cmd":"touch","phase":"Began","screen":"1,2"})",
+        R"({"cmd":"touch","phase":"Began","screen":[1,2,3]})",
+        R"({"cmd":"touch","phase":"Began","screen":{"x":1,"y":2}})",
+        R"({"cmd":"touch","phase":"Began"})",
+        R"({"cmd":"tap","world":[null,1]})",
+        R"({"cmd":"tap","world":["0","0"]})",
+        R"({"cmd":"tap"})",
+        R"({"cmd":"press","text":5})",
+        R"({"cmd":"press","call":[]})",
+        R"({"cmd":"press","call":"AudioSource.Play","arg":"first"})",
+        R"({"cmd":"press","object":{}})",
+        R"({"cmd":"press"})",
+        R"({"cmd":"inspect","kind":7})",
+        R"({"cmd":"inspect"})",
+        R"({"cmd":"find","name":7})",
+        R"({"cmd":"find","tag":null})",
+        R"({"cmd":"find"})",
+        R"({"cmd":"ads","bannerReady":"yes"})",
+        R"({"cmd":"ads","interstitialReady":1})",
+        R"({"cmd":"store","ready":"true"})",
+        R"({"cmd":"store","confirm":0})",
+        R"({"cmd":"screenshot","path":7})",
+        R"({"cmd":"screenshot","path":""})",
+    };
+    for (const char* line : lines) {
+        ExpectRefused(*driver_, line, line);
+    }
+    // Nothing above changed the scene or its clock.
+    const json scene = driver_->Send({{"cmd", "scene"}});
+    EXPECT_EQ(scene["name"], "Sample");
+    EXPECT_EQ(scene["speed"], 1);
+    EXPECT_EQ(driver_->Finish(), 0);
+}
+
+TEST(CommandLineTest, RefusesEveryMalformedValueWithOneLineAndStatus2) {
+    const auto data = testsupport::TempDir("bad-options");
+    const auto plainFile = data / "plain";
+    std::ofstream(plainFile) << "x";
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--seed", "-1"},
+                                               {"--seed", "18446744073709551616"},
+                                               {"--seed", "0x10"},
+                                               {"--seed", ""},
+                                               {"--seed", "5", "--seed", "6"},
+                                               {"--window", "0x0"},
+                                               {"--window", "540x960x3"},
+                                               {"--window", "-540x960"},
+                                               {"--window", "100000x100000"},
+                                               {"--autoplay"},
+                                               {"--data-dir"},
+                                               {"--content", plainFile.string()},
+                                               {"stray-argument"},
+                                               {"--headless", "--scene", "Nowhere"},
+                                               {"--autoplay", "Level99"}}) {
+        std::string out;
+        std::string err;
+        const std::string shown = ::testing::PrintToString(bad);
+        EXPECT_EQ(testsupport::RunBinary(bad, &out, &err), 2) << shown;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << shown << ": " << err;
+        EXPECT_EQ(err.rfind("pathguard: ", 0), 0U) << shown << ": " << err;
+        EXPECT_TRUE(out.empty()) << shown << ": " << out;
+    }
+    // The whole range of the seed is accepted.
+    EXPECT_EQ(testsupport::RunBinary(
+                  {"--headless", "--drive", "--seed", "18446744073709551615", "--data-dir", data.string()}),
+              0);
+}
+
 }  // namespace

@@ -45,7 +45,7 @@ struct AnimationState {
     std::vector<AnimationEvent> events;
 };
 
-class Animator : public Component {
+class Animator final : public Component {
   public:
     static void Reflect(TypeBuilder<Animator>& type);
 

@@ -10,7 +10,7 @@ namespace engine {
 template <class T>
 class TypeBuilder;
 
-class AudioSource : public Component {
+class AudioSource final : public Component {
   public:
     static void Reflect(TypeBuilder<AudioSource>& type);
 

@@ -91,7 +91,8 @@ bool ReadWavLength(const std::filesystem::path& path, float& seconds, std::strin
 
 void AudioSystem::Sync() {
     const double now = engine_.GetTime().RealTime();
-    for (AudioSource* source : engine_.GetScene().FindAll<AudioSource>()) {
+    // The scene's kept list: nothing below changes which sources there are.
+    for (AudioSource* source : engine_.GetScene().ActiveOf<AudioSource>()) {
         if (!source->playing_) {
             continue;
         }

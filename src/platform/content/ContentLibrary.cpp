@@ -71,6 +71,10 @@ bool ReadDocument(const std::filesystem::path& path, const std::string& file, nl
         problems.push_back(
             {file, "", "syntax error at line " + std::to_string(line) + ", column " + std::to_string(column)});
         return false;
+    } catch (const nlohmann::json::exception&) {
+        // A number beyond the range of a double (1e400) is refused by the parser with no position.
+        problems.push_back({file, "", "a number is too large to be read"});
+        return false;
     }
     return true;
 }
@@ -88,7 +92,7 @@ public:
     void Push(const std::string& token) override { pointer_.push_back(EscapeToken(token)); }
     void Pop() override { pointer_.pop_back(); }
     void DeferObject(const std::string& path, std::function<void(GameObject*, FieldReader&)> assign) override {
-        deferred_.push_back({pointer_, path, std::move(assign)});
+        deferred_.push_back({pointer_, path, std::move(assign), loadingComponent_, loadingField_});
     }
     // A broken template's own problems are reported in its file; here it is just not there.
     const Template* FindTemplate(const std::string& name) override { return library_.GetTemplate(name); }
@@ -204,6 +208,9 @@ private:
         std::vector<std::string> pointer;
         std::string path;
         std::function<void(GameObject*, FieldReader&)> assign;
+        // The field whose value the assignment writes into.
+        const Component* component;
+        const FieldInfo* field;
     };
 
     void ApplyObjectKeys(const nlohmann::json& def, GameObject& object) {
@@ -276,7 +283,18 @@ private:
                 Error(type.name + "." + key + " is working state and cannot be set in content");
                 continue;
             }
+            // A field set again (an override of a value the same file set before) replaces the old value,
+            // and with it the storage that the old value's pending references were to be written into.
+            deferred_.erase(std::remove_if(deferred_.begin(), deferred_.end(),
+                                           [&](const Deferred& item) {
+                                               return item.component == &component && item.field == field;
+                                           }),
+                            deferred_.end());
+            loadingComponent_ = &component;
+            loadingField_ = field;
             field->load(component, value, *this);
+            loadingComponent_ = nullptr;
+            loadingField_ = nullptr;
         }
     }
 
@@ -379,6 +397,8 @@ private:
     bool asTemplate_;
     std::vector<std::string> pointer_;
     std::vector<Deferred> deferred_;
+    const Component* loadingComponent_ = nullptr;
+    const FieldInfo* loadingField_ = nullptr;
     std::vector<GameObject*> created_;
     std::vector<std::pair<Component*, std::vector<std::string>>> componentPointers_;
 };
@@ -441,10 +461,15 @@ const Template* ContentLibrary::GetTemplate(const std::string& name) {
     // A problem in a template this one is built on is already reported in that template's own file.
     problems.insert(problems.end(), found.begin(), found.end());
     if (!problems.empty()) {
+        // Destroying a root frees its children at once, so the roots are picked out before any goes.
+        std::vector<GameObject*> roots;
         for (GameObject* object : loader.Created()) {
-            if (object->Parent() == nullptr && object->Exists()) {
-                scene.DestroyImmediate(*object);
+            if (object->Parent() == nullptr) {
+                roots.push_back(object);
             }
+        }
+        for (GameObject* object : roots) {
+            scene.DestroyImmediate(*object);
         }
         return nullptr;
     }

@@ -54,13 +54,6 @@ float RotateTowardsAngle(float current, float target, float maxDelta) {
 
 float LookAngle(Vec2 direction) { return std::atan2(direction.y, direction.x) * kRad2Deg; }
 
-Vec2 Rotate(Vec2 v, float degrees) {
-    const float radians = degrees * kDeg2Rad;
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
 }  // namespace math
 
 }  // namespace engine

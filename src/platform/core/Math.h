@@ -102,7 +102,16 @@ float RotateTowardsAngle(float current, float target, float maxDelta);
 float LookAngle(Vec2 direction);
 // Wraps into (-180, 180].
 float NormalizeAngle(float degrees);
-Vec2 Rotate(Vec2 v, float degrees);
+// Turns v about the origin by degrees counter-clockwise. Inline: every world position of a child goes
+// through it.
+inline Vec2 Rotate(Vec2 v, float degrees) {
+    const float radians = degrees * kDeg2Rad;
+    // Most objects are not turned: cos(+-0) is 1 and sin(+-0) is +-0 exactly, so this is the same result
+    // without the library calls.
+    const float c = radians == 0 ? 1.0F : std::cos(radians);
+    const float s = radians == 0 ? radians : std::sin(radians);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
 
 }  // namespace math
 

@@ -5,11 +5,12 @@
 
 namespace engine {
 
-class BoxCollider2D : public Collider2D {
+class BoxCollider2D final : public Collider2D {
 public:
     static void Reflect(TypeBuilder<BoxCollider2D>& type);
     // Whether the box (offset, size and the object's scale and rotation) contains the point; edges count.
     bool OverlapPoint(Vec2 worldPoint) const override;
+    Vec2 Extent() const override { return size; }
 
     Vec2 size{1, 1};
 };

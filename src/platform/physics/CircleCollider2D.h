@@ -5,10 +5,11 @@
 
 namespace engine {
 
-class CircleCollider2D : public Collider2D {
+class CircleCollider2D final : public Collider2D {
 public:
     static void Reflect(TypeBuilder<CircleCollider2D>& type);
     bool OverlapPoint(Vec2 worldPoint) const override;
+    Vec2 Extent() const override { return {radius, 0}; }
 
     float radius = 0.5F;
 };

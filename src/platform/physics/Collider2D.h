@@ -24,6 +24,8 @@ public:
 
     // The collider's own point test, in world units.
     virtual bool OverlapPoint(Vec2 worldPoint) const = 0;
+    // The shape's authored size: (radius, 0) for a circle, the size of a box.
+    virtual Vec2 Extent() const = 0;
     // The rigidbody on this object or above it, if any.
     Rigidbody2D* AttachedRigidbody() const;
 

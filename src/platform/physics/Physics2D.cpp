@@ -84,6 +84,9 @@ Physics2D::Physics2D(Engine& engine)
     world_->SetContactListener(listener_.get());
     world_->SetContactFilter(filter_.get());
     world_->SetAllowSleeping(false);
+    // Every fixture is a sensor and no body keeps a velocity, so there is never a time of impact to
+    // solve; switching the search off saves a pass over every contact in every step.
+    world_->SetContinuousPhysics(false);
 }
 
 Physics2D::~Physics2D() {
@@ -129,16 +132,6 @@ void BuildFixture(Collider2D& collider, b2Body& body) {
     }
 }
 
-Vec2 ExtentOf(const Collider2D& collider) {
-    if (const auto* circle = dynamic_cast<const CircleCollider2D*>(&collider)) {
-        return {circle->radius, 0};
-    }
-    if (const auto* box = dynamic_cast<const BoxCollider2D*>(&collider)) {
-        return box->size;
-    }
-    return {};
-}
-
 }  // namespace
 
 void Physics2D::AddCollider(Collider2D& collider) {
@@ -159,7 +152,7 @@ void Physics2D::AddCollider(Collider2D& collider) {
     collider.body_ = body;
     collider.builtScale_ = collider.Object().LossyScale();
     collider.builtOffset_ = collider.offset;
-    collider.builtExtent_ = ExtentOf(collider);
+    collider.builtExtent_ = collider.Extent();
     colliders_.push_back(&collider);
 }
 
@@ -201,11 +194,22 @@ bool Physics2D::References(const GameObject& object) const {
     });
 }
 
+void Physics2D::CollectReferencedObjects(std::vector<const GameObject*>& out) const {
+    out.clear();
+    for (const PendingContact& contact : pending_) {
+        out.push_back(&contact.a->Object());
+        out.push_back(&contact.b->Object());
+    }
+    std::sort(out.begin(), out.end(), std::less<>());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
 void Physics2D::SyncBodies() {
     for (Collider2D* collider : colliders_) {
         b2Body* body = collider->body_;
-        const Vec3 scale = collider->Object().LossyScale();
-        const Vec2 extent = ExtentOf(*collider);
+        const GameObject::WorldTransform world = collider->Object().World();
+        const Vec3 scale = world.scale;
+        const Vec2 extent = collider->Extent();
         if (!(scale == collider->builtScale_) || !(collider->offset == collider->builtOffset_) ||
             !(extent == collider->builtExtent_)) {
             // The shape changed: rebuild it (its contacts end and begin again, as a resize would).
@@ -215,7 +219,7 @@ void Physics2D::SyncBodies() {
             collider->builtOffset_ = collider->offset;
             collider->builtExtent_ = extent;
         }
-        const Pose pose = PoseOf(*collider);
+        const Pose pose{b2Vec2(world.position.x, world.position.y), world.rotation * kDeg2Rad};
         if (!(body->GetPosition() == pose.position) || body->GetAngle() != pose.angle) {
             body->SetTransform(pose.position, pose.angle);
         }
@@ -244,6 +248,7 @@ void Physics2D::Run() {
 }
 
 void Physics2D::Step() {
+    ++stepNumber_;
     SyncBodies();
     world_->Step(Time::kPhysicsStep, 1, 1);
     Deliver();
@@ -280,8 +285,10 @@ void Physics2D::DeliverPair(Collider2D& a, Collider2D& b, int kind) {
 void Physics2D::Deliver() {
     Time& time = engine_.GetTime();
     time.SetInPhysics(true);
-    std::vector<PendingContact> events = std::move(pending_);
-    pending_.clear();
+    // Contacts that handlers end (by removing colliders) queue up for the next delivery.
+    std::vector<PendingContact>& events = delivering_;
+    events.clear();
+    events.swap(pending_);
 
     // Enter contacts: only pairs still touching and still part of the world.
     for (const PendingContact& event : events) {
@@ -290,8 +297,10 @@ void Physics2D::Deliver() {
         }
     }
     // Stay: one call per touching pair, gathered first because handlers may change the world.
-    std::vector<std::pair<ObjectHandle, ObjectHandle>> touching;
-    std::vector<std::pair<Collider2D*, Collider2D*>> pairs;
+    std::vector<std::pair<ObjectHandle, ObjectHandle>>& touching = touching_;
+    std::vector<std::pair<Collider2D*, Collider2D*>>& pairs = pairs_;
+    touching.clear();
+    pairs.clear();
     for (b2Contact* contact = world_->GetContactList(); contact != nullptr; contact = contact->GetNext()) {
         if (!contact->IsTouching()) {
             continue;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -31,6 +32,9 @@ public:
     // The frame's physics step: as many fixed steps as the scaled frame time allows.
     void Run();
     int StepsRun() const { return steps_; }
+    // Physics steps run since the engine started, counting the one whose contacts are being delivered:
+    // it names a step, so results worked out during one step's contacts can be told from the next's.
+    std::uint64_t StepNumber() const { return stepNumber_; }
 
     // The collider at a world point (lowest z first, then the earliest created); layer 2 is skipped.
     Collider2D* OverlapPoint(Vec2 worldPoint) const;
@@ -44,6 +48,8 @@ public:
     void RemoveCollider(Collider2D& collider);
     // Whether a queued contact still names this object (its memory is kept until delivered).
     bool References(const GameObject& object) const;
+    // Every object a queued contact names, sorted by address (std::less), into out.
+    void CollectReferencedObjects(std::vector<const GameObject*>& out) const;
 
 private:
     class Listener;
@@ -66,8 +72,13 @@ private:
     std::array<std::uint32_t, 32> layerMasks_{};
     std::vector<Collider2D*> colliders_;
     std::vector<PendingContact> pending_;
+    // The delivery's working lists, kept so that a step allocates nothing once they have grown.
+    std::vector<PendingContact> delivering_;
+    std::vector<std::pair<ObjectHandle, ObjectHandle>> touching_;
+    std::vector<std::pair<Collider2D*, Collider2D*>> pairs_;
     double accumulator_ = 0;
     int steps_ = 0;
+    std::uint64_t stepNumber_ = 0;
 };
 
 }  // namespace engine

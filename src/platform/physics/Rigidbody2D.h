@@ -11,7 +11,7 @@ class TypeBuilder;
 
 enum class BodyType { Dynamic, Kinematic, Static };
 
-class Rigidbody2D : public Component {
+class Rigidbody2D final : public Component {
 public:
     static void Reflect(TypeBuilder<Rigidbody2D>& type);
 

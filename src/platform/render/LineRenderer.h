@@ -11,7 +11,7 @@ namespace engine {
 template <class T>
 class TypeBuilder;
 
-class LineRenderer : public Component {
+class LineRenderer final : public Component {
 public:
     static void Reflect(TypeBuilder<LineRenderer>& type);
 

@@ -14,7 +14,7 @@ namespace engine {
 template <class T>
 class TypeBuilder;
 
-class ParticleSystem : public Component {
+class ParticleSystem final : public Component {
   public:
     struct Particle {
         Vec2 position;

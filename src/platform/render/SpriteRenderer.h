@@ -10,7 +10,7 @@ namespace engine {
 template <class T>
 class TypeBuilder;
 
-class SpriteRenderer : public Component {
+class SpriteRenderer final : public Component {
 public:
     static void Reflect(TypeBuilder<SpriteRenderer>& type);
 

@@ -60,16 +60,23 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     }
 }
 
-Vec3 GameObject::Position() const {
-    if (parent_ == nullptr) {
-        return localPosition_;
-    }
-    const Vec3 parentPosition = parent_->Position();
-    const Vec3 parentScale = parent_->LossyScale();
-    const Vec2 scaled{localPosition_.x * parentScale.x, localPosition_.y * parentScale.y};
-    const Vec2 rotated = math::Rotate(scaled, parent_->Rotation());
-    return {parentPosition.x + rotated.x, parentPosition.y + rotated.y,
-            parentPosition.z + localPosition_.z * parentScale.z};
+GameObject::WorldTransform GameObject::WorldBelowParent() const {
+    const WorldTransform parent = parent_->World();
+    const Vec2 scaled{localPosition_.x * parent.scale.x, localPosition_.y * parent.scale.y};
+    const Vec2 rotated = math::Rotate(scaled, parent.rotation);
+    return {{parent.position.x + rotated.x, parent.position.y + rotated.y,
+             parent.position.z + localPosition_.z * parent.scale.z},
+            parent.rotation + localRotation_,
+            {parent.scale.x * localScale_.x, parent.scale.y * localScale_.y, parent.scale.z * localScale_.z}};
+}
+
+Vec3 GameObject::PositionBelowParent() const {
+    // As WorldBelowParent, without this object's own rotation and scale.
+    const WorldTransform parent = parent_->World();
+    const Vec2 scaled{localPosition_.x * parent.scale.x, localPosition_.y * parent.scale.y};
+    const Vec2 rotated = math::Rotate(scaled, parent.rotation);
+    return {parent.position.x + rotated.x, parent.position.y + rotated.y,
+            parent.position.z + localPosition_.z * parent.scale.z};
 }
 
 void GameObject::SetPosition(Vec3 position) {
@@ -77,17 +84,18 @@ void GameObject::SetPosition(Vec3 position) {
         localPosition_ = position;
         return;
     }
-    const Vec3 parentPosition = parent_->Position();
-    const Vec3 parentScale = parent_->LossyScale();
+    const WorldTransform parent = parent_->World();
+    const Vec3 parentPosition = parent.position;
+    const Vec3 parentScale = parent.scale;
     const Vec2 unrotated = math::Rotate({position.x - parentPosition.x, position.y - parentPosition.y},
-                                        -parent_->Rotation());
+                                        -parent.rotation);
     const auto divide = [](float value, float by) { return by == 0.0F ? 0.0F : value / by; };
     localPosition_ = {divide(unrotated.x, parentScale.x), divide(unrotated.y, parentScale.y),
                       divide(position.z - parentPosition.z, parentScale.z)};
 }
 
 float GameObject::Rotation() const {
-    return parent_ == nullptr ? localRotation_ : parent_->Rotation() + localRotation_;
+    return parent_ == nullptr ? localRotation_ : World().rotation;
 }
 
 void GameObject::SetRotation(float degrees) {
@@ -95,24 +103,22 @@ void GameObject::SetRotation(float degrees) {
 }
 
 Vec3 GameObject::LossyScale() const {
-    if (parent_ == nullptr) {
-        return localScale_;
-    }
-    const Vec3 parentScale = parent_->LossyScale();
-    return {parentScale.x * localScale_.x, parentScale.y * localScale_.y, parentScale.z * localScale_.z};
+    return parent_ == nullptr ? localScale_ : World().scale;
 }
 
 Vec2 GameObject::TransformPoint(Vec2 local) const {
-    const Vec3 scale = LossyScale();
-    const Vec2 rotated = math::Rotate({local.x * scale.x, local.y * scale.y}, Rotation());
-    const Vec3 position = Position();
+    const WorldTransform world = World();
+    const Vec3 scale = world.scale;
+    const Vec2 rotated = math::Rotate({local.x * scale.x, local.y * scale.y}, world.rotation);
+    const Vec3 position = world.position;
     return {position.x + rotated.x, position.y + rotated.y};
 }
 
 Vec2 GameObject::InverseTransformPoint(Vec2 world) const {
-    const Vec3 position = Position();
-    const Vec2 unrotated = math::Rotate({world.x - position.x, world.y - position.y}, -Rotation());
-    const Vec3 scale = LossyScale();
+    const WorldTransform transform = World();
+    const Vec3 position = transform.position;
+    const Vec2 unrotated = math::Rotate({world.x - position.x, world.y - position.y}, -transform.rotation);
+    const Vec3 scale = transform.scale;
     const auto divide = [](float value, float by) { return by == 0.0F ? 0.0F : value / by; };
     return {divide(unrotated.x, scale.x), divide(unrotated.y, scale.y)};
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -51,7 +52,18 @@ public:
     void SetLocalScale(Vec3 scale) { localScale_ = scale; }
 
     // Transform in the world.
-    Vec3 Position() const;
+    struct WorldTransform {
+        Vec3 position;
+        float rotation = 0;
+        Vec3 scale;
+    };
+    // Position, rotation and scale in the world at once, in one walk up the parents (inline for a root,
+    // where most walks end).
+    WorldTransform World() const {
+        return parent_ == nullptr ? WorldTransform{localPosition_, localRotation_, localScale_}
+                                  : WorldBelowParent();
+    }
+    Vec3 Position() const { return parent_ == nullptr ? localPosition_ : PositionBelowParent(); }
     void SetPosition(Vec3 position);
     float Rotation() const;
     void SetRotation(float degrees);
@@ -70,9 +82,19 @@ public:
 
     template <class T>
     T* GetComponent() const {
-        for (const auto& component : components_) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) {
-                return typed;
+        if constexpr (std::is_final_v<T>) {
+            // Nothing derives from a final kind, so its components are exactly those attached as it.
+            const KindId kind = KindOf<T>();
+            for (const auto& component : components_) {
+                if (component->Kind() == kind) {
+                    return static_cast<T*>(component.get());
+                }
+            }
+        } else {
+            for (const auto& component : components_) {
+                if (auto* typed = dynamic_cast<T*>(component.get())) {
+                    return typed;
+                }
             }
         }
         return nullptr;
@@ -101,12 +123,15 @@ public:
         return ref;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // kind is KindOf the component's own class (GetComponent of a final kind relies on it).
     void Attach(std::unique_ptr<Component> component, KindId kind);
 
 private:
     friend class Scene;
     GameObject(Scene& scene, ObjectId id, std::uint32_t slot, std::string name, bool isTemplate);
     void RefreshActiveInHierarchy(bool parentActive);
+    WorldTransform WorldBelowParent() const;
+    Vec3 PositionBelowParent() const;
 
     Scene* scene_;
     ObjectId id_;

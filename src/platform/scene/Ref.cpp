@@ -7,12 +7,10 @@ namespace engine {
 
 ObjectHandle::ObjectHandle(const GameObject* object) {
     if (object != nullptr) {
-        scene_ = &object->GetScene();
+        table_ = &object->GetScene().table_;
         slot_ = object->slot_;
         id_ = object->Id();
     }
 }
-
-GameObject* ObjectHandle::Resolve() const { return id_ == 0 ? nullptr : scene_->Resolve(slot_, id_); }
 
 }  // namespace engine

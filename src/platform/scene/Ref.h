@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -14,19 +15,32 @@ class Scene;
 
 using ObjectId = std::uint64_t;
 
+// An entry of a scene's object table: the object in a slot and the id it carries (0 for a free slot).
+struct ObjectSlot {
+    GameObject* object = nullptr;
+    ObjectId id = 0;
+};
+
 // The part of a handle that does not depend on its target type.
 class ObjectHandle {
 public:
     ObjectHandle() = default;
     explicit ObjectHandle(const GameObject* object);
 
-    GameObject* Resolve() const;
+    // Inline, straight from the scene's table: every Ref goes through it.
+    GameObject* Resolve() const {
+        if (id_ == 0 || slot_ >= table_->size()) {
+            return nullptr;
+        }
+        const ObjectSlot& entry = (*table_)[slot_];
+        return entry.id == id_ ? entry.object : nullptr;
+    }
     bool IsSet() const { return id_ != 0; }
     ObjectId Id() const { return id_; }
     bool operator==(const ObjectHandle& other) const { return id_ == other.id_; }
 
 private:
-    Scene* scene_ = nullptr;
+    const std::vector<ObjectSlot>* table_ = nullptr;
     std::uint32_t slot_ = 0;
     ObjectId id_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_set>
 
 #include "platform/content/Template.h"
@@ -27,13 +28,14 @@ GameObject& Scene::NewObject(std::string name, GameObject* parent, bool isTempla
         slot = freeSlots_.back();
         freeSlots_.pop_back();
     } else {
-        slot = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
+        slot = static_cast<std::uint32_t>(table_.size());
+        table_.emplace_back();
+        owned_.emplace_back();
     }
     const ObjectId id = nextId_++;
-    slots_[slot].object.reset(new GameObject(*this, id, slot, std::move(name), isTemplate));
-    slots_[slot].id = id;
-    GameObject& object = *slots_[slot].object;
+    owned_[slot].reset(new GameObject(*this, id, slot, std::move(name), isTemplate));
+    table_[slot] = {owned_[slot].get(), id};
+    GameObject& object = *owned_[slot];
     object.parent_ = parent;
     if (parent != nullptr) {
         parent->children_.push_back(&object);
@@ -55,17 +57,10 @@ GameObject& Scene::CreateTemplateObject(std::string name, GameObject* parent) {
     return NewObject(std::move(name), parent, true);
 }
 
-GameObject* Scene::Resolve(std::uint32_t slot, ObjectId id) const {
-    if (slot >= slots_.size() || slots_[slot].id != id) {
-        return nullptr;
-    }
-    return slots_[slot].object.get();
-}
-
 GameObject* Scene::FindById(ObjectId id) const {
-    for (const Slot& slot : slots_) {
-        if (slot.id == id && slot.object) {
-            return slot.object.get();
+    for (const ObjectSlot& slot : table_) {
+        if (slot.id == id && slot.object != nullptr) {
+            return slot.object;
         }
     }
     return nullptr;
@@ -95,6 +90,7 @@ void Scene::RegisterComponent(Component& component) {
         kinds_.resize(component.kind_ + 1);
     }
     kinds_[component.kind_].push_back(&component);
+    TouchKind(component.kind_);
     if (constructionDepth_ > 0) {
         constructed_.push_back(&component);
     } else {
@@ -142,6 +138,11 @@ void Scene::OnObjectRenamed(GameObject& object, const std::string& oldName) {
     }
     auto& list = byName_[oldName];
     list.erase(std::remove(list.begin(), list.end(), &object), list.end());
+    // A removed object only waits for its last exit contacts: it joins no list (compaction no longer
+    // walks every list, so it would stay there after its memory is gone).
+    if (object.removed_) {
+        return;
+    }
     // Keep creation order: insert by id, which grows with creation.
     auto& target = byName_[object.Name()];
     target.insert(std::upper_bound(target.begin(), target.end(), &object,
@@ -157,7 +158,7 @@ void Scene::OnObjectRetagged(GameObject& object, const std::string& oldTag) {
         auto& list = byTag_[oldTag];
         list.erase(std::remove(list.begin(), list.end(), &object), list.end());
     }
-    if (!object.Tag().empty()) {
+    if (!object.Tag().empty() && !object.removed_) {
         auto& target = byTag_[object.Tag()];
         target.insert(std::upper_bound(target.begin(), target.end(), &object,
                                        [](const GameObject* a, const GameObject* b) { return a->Id() < b->Id(); }),
@@ -165,10 +166,24 @@ void Scene::OnObjectRetagged(GameObject& object, const std::string& oldTag) {
     }
 }
 
+void Scene::TouchKind(KindId kind) {
+    if (kind >= kindVersions_.size()) {
+        kindVersions_.resize(kind + 1, 0);
+    }
+    ++kindVersions_[kind];
+}
+
+void Scene::TouchKindsOf(const GameObject& object) {
+    for (const auto& component : object.components_) {
+        TouchKind(component->kind_);
+    }
+}
+
 void Scene::OnActiveChanged(GameObject& object, bool nowActive) {
     if (object.IsTemplate()) {
         return;
     }
+    TouchKindsOf(object);
     if (nowActive && inUpdatePhase_) {
         object.activatedOnFrame_ = frameNumber_;
     }
@@ -193,7 +208,7 @@ void Scene::OnActiveChanged(GameObject& object, bool nowActive) {
 }
 
 GameObject* Scene::FindObjectByName(std::string_view name) const {
-    const auto found = byName_.find(std::string(name));
+    const auto found = byName_.find(name);
     if (found == byName_.end()) {
         return nullptr;
     }
@@ -206,7 +221,7 @@ GameObject* Scene::FindObjectByName(std::string_view name) const {
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-    const auto found = byTag_.find(std::string(tag));
+    const auto found = byTag_.find(tag);
     if (found == byTag_.end()) {
         return nullptr;
     }
@@ -220,7 +235,7 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> Scene::FindAllByName(std::string_view name) const {
     std::vector<GameObject*> result;
-    const auto found = byName_.find(std::string(name));
+    const auto found = byName_.find(name);
     if (found != byName_.end()) {
         for (GameObject* object : found->second) {
             if (!object->removed_) {
@@ -233,7 +248,7 @@ std::vector<GameObject*> Scene::FindAllByName(std::string_view name) const {
 
 std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> result;
-    const auto found = byTag_.find(std::string(tag));
+    const auto found = byTag_.find(tag);
     if (found != byTag_.end()) {
         for (GameObject* object : found->second) {
             if (!object->removed_) {
@@ -391,6 +406,19 @@ void Scene::DestroyNow(GameObject& object) {
     }
     for (GameObject* current : subtree) {
         current->activeInHierarchy_ = false;
+        TouchKindsOf(*current);
+        for (const auto& component : current->components_) {
+            if (component->kind_ >= kindsToCompact_.size()) {
+                kindsToCompact_.resize(component->kind_ + 1, 0);
+            }
+            kindsToCompact_[component->kind_] = 1;
+        }
+        if (!current->IsTemplate()) {
+            namesToCompact_.push_back(current->name_);
+            if (!current->tag_.empty()) {
+                tagsToCompact_.push_back(current->tag_);
+            }
+        }
     }
     for (GameObject* current : subtree) {
         for (const auto& component : current->components_) {
@@ -406,9 +434,8 @@ void Scene::DestroyNow(GameObject& object) {
         object.parent_ = nullptr;
     }
     for (GameObject* current : subtree) {
-        Slot& slot = slots_[current->slot_];
-        slot.id = 0;
-        graveyard_.push_back(std::move(slot.object));
+        table_[current->slot_] = {};
+        graveyard_.push_back(std::move(owned_[current->slot_]));
         freeSlots_.push_back(current->slot_);
     }
     registriesDirty_ = true;
@@ -419,30 +446,50 @@ void Scene::CompactRegistries() {
         return;
     }
     registriesDirty_ = false;
+    // Only the lists that held a removed object can have anything to drop.
     const auto removedComponent = [](const Component* c) { return c == nullptr || c->object_->removed_; };
-    for (auto& members : kinds_) {
-        members.erase(std::remove_if(members.begin(), members.end(), removedComponent), members.end());
+    for (std::size_t kind = 0; kind < kindsToCompact_.size(); ++kind) {
+        if (kindsToCompact_[kind] != 0 && kind < kinds_.size()) {
+            auto& members = kinds_[kind];
+            members.erase(std::remove_if(members.begin(), members.end(), removedComponent), members.end());
+        }
     }
+    kindsToCompact_.clear();
     const auto removedObject = [](const GameObject* o) { return o->removed_; };
-    for (auto it = byName_.begin(); it != byName_.end();) {
-        auto& list = it->second;
-        list.erase(std::remove_if(list.begin(), list.end(), removedObject), list.end());
-        it = list.empty() ? byName_.erase(it) : std::next(it);
-    }
-    for (auto it = byTag_.begin(); it != byTag_.end();) {
-        auto& list = it->second;
-        list.erase(std::remove_if(list.begin(), list.end(), removedObject), list.end());
-        it = list.empty() ? byTag_.erase(it) : std::next(it);
-    }
+    const auto compact = [&removedObject](Registry& registry, std::vector<std::string>& keys) {
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        for (const std::string& key : keys) {
+            const auto found = registry.find(key);
+            if (found == registry.end()) {
+                continue;
+            }
+            auto& list = found->second;
+            list.erase(std::remove_if(list.begin(), list.end(), removedObject), list.end());
+            if (list.empty()) {
+                registry.erase(found);
+            }
+        }
+        keys.clear();
+    };
+    compact(byName_, namesToCompact_);
+    compact(byTag_, tagsToCompact_);
     pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), removedComponent),
                          pendingStarts_.end());
     constructed_.erase(std::remove_if(constructed_.begin(), constructed_.end(), removedComponent),
                        constructed_.end());
     // Objects named by a queued exit contact stay in memory until that contact is delivered.
-    const Physics2D& physics = engine_->GetPhysics();
-    graveyard_.erase(std::remove_if(graveyard_.begin(), graveyard_.end(),
-                                    [&physics](const std::unique_ptr<GameObject>& o) { return !physics.References(*o); }),
-                     graveyard_.end());
+    if (!graveyard_.empty()) {
+        engine_->GetPhysics().CollectReferencedObjects(referencedByPhysics_);
+        const auto& referenced = referencedByPhysics_;
+        graveyard_.erase(std::remove_if(graveyard_.begin(), graveyard_.end(),
+                                        [&referenced](const std::unique_ptr<GameObject>& o) {
+                                            const GameObject* object = o.get();
+                                            return !std::binary_search(referenced.begin(), referenced.end(),
+                                                                       object, std::less<>());
+                                        }),
+                         graveyard_.end());
+    }
     if (!graveyard_.empty()) {
         registriesDirty_ = true;  // look again at the next flush
     }
@@ -494,9 +541,9 @@ void Scene::Clear() {
     for (GameObject* root : roots) {
         DestroyNow(*root);
     }
-    for (Slot& slot : slots_) {
-        if (slot.object && slot.object->IsTemplate() && slot.object->parent_ == nullptr) {
-            DestroyNow(*slot.object);
+    for (const std::unique_ptr<GameObject>& slot : owned_) {
+        if (slot && slot->IsTemplate() && slot->parent_ == nullptr) {
+            DestroyNow(*slot);
         }
     }
     pendingDestroy_.clear();

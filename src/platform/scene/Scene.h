@@ -3,6 +3,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,7 +51,9 @@ public:
     void Destroy(GameObject* object, float delaySeconds = 0);
     void KeepOnLoad(GameObject& object);
 
-    GameObject* Resolve(std::uint32_t slot, ObjectId id) const;
+    GameObject* Resolve(std::uint32_t slot, ObjectId id) const {
+        return slot < table_.size() && table_[slot].id == id ? table_[slot].object : nullptr;
+    }
     GameObject* FindById(ObjectId id) const;
 
     // Active objects only, first in creation order.
@@ -76,13 +79,39 @@ public:
     }
     template <class T>
     std::vector<T*> FindAll() const {
-        std::vector<T*> found;
-        for (Component* member : MembersOf(KindOf<T>())) {
-            if (member != nullptr && member->Object().ActiveInHierarchy()) {
-                found.push_back(static_cast<T*>(member));
-            }
+        return ActiveOf<T>();
+    }
+    // The list FindAll returns, kept between calls and rebuilt only after a component of the kind was
+    // created or removed or its object activated or deactivated, so asking every frame costs no walk.
+    // The list is rebuilt in place by the first call after such a change: a caller that may change the
+    // scene while it reads the list takes a copy (FindAll) instead.
+    template <class T>
+    const std::vector<T*>& ActiveOf() const {
+        const KindId kind = KindOf<T>();
+        if (kind >= activeLists_.size()) {
+            activeLists_.resize(kind + 1);
         }
-        return found;
+        auto& slot = activeLists_[kind];
+        if (!slot) {
+            slot = std::make_unique<ActiveList<T>>();
+        }
+        auto& list = static_cast<ActiveList<T>&>(*slot);
+        const std::uint64_t version = KindVersion(kind);
+        if (!list.built || list.version != version) {
+            list.members.clear();
+            for (Component* member : MembersOf(kind)) {
+                if (member != nullptr && member->Object().ActiveInHierarchy()) {
+                    list.members.push_back(static_cast<T*>(member));
+                }
+            }
+            list.version = version;
+            list.built = true;
+        }
+        return list.members;
+    }
+    // Changes whenever the active components of the kind may have changed (see ActiveOf).
+    std::uint64_t KindVersion(KindId kind) const {
+        return kind < kindVersions_.size() ? kindVersions_[kind] : 0;
     }
     template <class T>
     bool AnyActive() const {
@@ -118,11 +147,8 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class ObjectHandle;
 
-    struct Slot {
-        std::unique_ptr<GameObject> object;
-        ObjectId id = 0;
-    };
     struct SequenceEntry {
         Component* owner;
         std::coroutine_handle<> handle;
@@ -135,6 +161,20 @@ private:
         ObjectHandle handle;
         double due;
     };
+    struct ActiveListBase {
+        ActiveListBase() = default;
+        ActiveListBase(const ActiveListBase&) = delete;
+        ActiveListBase& operator=(const ActiveListBase&) = delete;
+        ActiveListBase(ActiveListBase&&) = delete;
+        ActiveListBase& operator=(ActiveListBase&&) = delete;
+        virtual ~ActiveListBase() = default;
+        std::uint64_t version = 0;
+        bool built = false;
+    };
+    template <class T>
+    struct ActiveList : ActiveListBase {
+        std::vector<T*> members;
+    };
 
     GameObject& NewObject(std::string name, GameObject* parent, bool isTemplate);
     const std::vector<Component*>& MembersOf(KindId kind) const;
@@ -143,6 +183,8 @@ private:
     void OnObjectRenamed(GameObject& object, const std::string& oldName);
     void OnObjectRetagged(GameObject& object, const std::string& oldTag);
     void OnActiveChanged(GameObject& object, bool nowActive);
+    void TouchKind(KindId kind);
+    void TouchKindsOf(const GameObject& object);
     void DestroyNow(GameObject& object);
     void CompactRegistries();
     GameObject& CloneTree(const GameObject& source, GameObject* parent, bool asTemplate,
@@ -150,14 +192,30 @@ private:
     void RemapCopies(const std::unordered_map<const GameObject*, GameObject*>& copies);
 
     Engine* engine_;
-    std::vector<Slot> slots_;
+    // Slot i: table_[i] says which object (and id) it holds, owned_[i] owns that object.
+    std::vector<ObjectSlot> table_;
+    std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<std::uint32_t> freeSlots_;
     ObjectId nextId_ = 1;
     std::uint64_t nextCreationOrder_ = 1;
     std::vector<GameObject*> roots_;
     std::vector<std::vector<Component*>> kinds_;
-    std::unordered_map<std::string, std::vector<GameObject*>> byName_;
-    std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
+    std::vector<std::uint64_t> kindVersions_;
+    mutable std::vector<std::unique_ptr<ActiveListBase>> activeLists_;
+    // What the next compaction has to look at: the kinds, names and tags of objects removed since.
+    std::vector<char> kindsToCompact_;
+    std::vector<std::string> namesToCompact_;
+    std::vector<std::string> tagsToCompact_;
+    std::vector<const GameObject*> referencedByPhysics_;
+    // Looked up by string_view without making a string (names longer than the short-string buffer would
+    // allocate on every lookup).
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    using Registry = std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>>;
+    Registry byName_;
+    Registry byTag_;
     std::vector<Component*> pendingStarts_;
     std::vector<ObjectHandle> pendingDestroy_;
     std::vector<DelayedDestroy> delayedDestroy_;

@@ -1,0 +1,115 @@
+// Frames per second of the software renderer (SDL's, into a 540x960 surface, as headless screenshots
+// are drawn) on the busiest level: every level present is played by the bot for its first 90 seconds,
+// the render list is counted every second, and the level and moment with the longest list are played
+// again and drawn. Each measured draw builds the render list from the scene and rasterises it; the game
+// runs one frame between draws (not measured), so enemies, projectiles and particles keep moving.
+#include "BenchEngine.h"
+#include "SoftwareCanvas.h"
+
+#include "app/Bot.h"
+#include "app/UiActions.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/RenderList.h"
+#include "platform/render/RenderListBuilder.h"
+#include "platform/scenes/SceneManager.h"
+#include "platform/time/Time.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr double kSurveySeconds = 90;
+
+struct Moment {
+    std::string level;
+    double gameSeconds = 0;
+    std::size_t items = 0;
+};
+
+std::size_t RenderItems(engine::Engine& engine) {
+    engine::RenderList list;
+    engine::RenderListBuilder::Build(engine, list);
+    return list.Items().size();
+}
+
+// Plays the level with the bot until the game clock passes untilSeconds; onSecond is told each whole
+// second of game time on the way.
+template <class OnSecond>
+void Play(engine::Engine& engine, app::Bot& bot, const std::string& level, double untilSeconds,
+          OnSecond onSecond) {
+    if (!engine.GetSceneManager().LoadNow(level)) {
+        throw std::runtime_error("the level " + level + " does not load");
+    }
+    engine.GetTime().SetTimeScale(1);
+    const double start = engine.GetTime().GameTime();
+    double nextSecond = 1;
+    while (engine.GetTime().GameTime() - start < untilSeconds) {
+        const double before = engine.GetTime().GameTime();
+        engine.Frame(app::UiActions::kFrameTime);
+        bot.Act();
+        const double played = engine.GetTime().GameTime() - start;
+        if (played >= nextSecond) {
+            onSecond(played);
+            nextSecond = static_cast<double>(static_cast<long>(played)) + 1;
+        }
+        if (engine.GetTime().GameTime() == before && engine.GetTime().TimeScale() == 0) {
+            break;  // won or lost: the game stands still
+        }
+    }
+}
+
+const Moment& Busiest() {
+    static const Moment busiest = [] {
+        Moment best;
+        for (const std::string& level : bench::LevelsPresent()) {
+            auto engine = bench::MakeGameEngine();
+            app::Bot bot(*engine, app::Bot::Kind::Builder);
+            Play(*engine, bot, level, kSurveySeconds, [&](double played) {
+                const std::size_t items = RenderItems(*engine);
+                if (items > best.items) {
+                    best = {level, played, items};
+                }
+            });
+        }
+        return best;
+    }();
+    return busiest;
+}
+
+void BM_DrawBusiestLevel(benchmark::State& state) {
+    const Moment& moment = Busiest();
+    if (moment.level.empty()) {
+        state.SkipWithError("no level to draw");
+        return;
+    }
+    auto engine = bench::MakeGameEngine();
+    app::Bot bot(*engine, app::Bot::Kind::Builder);
+    Play(*engine, bot, moment.level, moment.gameSeconds, [](double) {});
+    bench::SoftwareCanvas canvas(*engine);
+    if (!canvas.Ok()) {
+        state.SkipWithError(canvas.Error().c_str());
+        return;
+    }
+    canvas.Draw();  // pictures and labels are made on the first draw
+    std::size_t items = 0;
+    for (auto _ : state) {
+        items = canvas.Draw();
+        state.PauseTiming();
+        engine->Frame(app::UiActions::kFrameTime);
+        state.ResumeTiming();
+    }
+    state.SetLabel(moment.level + " at " + std::to_string(static_cast<int>(moment.gameSeconds)) + " s");
+    state.counters["items"] = static_cast<double>(items);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_DrawBusiestLevel)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,184 @@
+// What the fuzz targets do with one input. The regression tests that replay saved findings
+// (tests/app/fuzz_regression_test.cpp) include this same file, so a saved input takes exactly the
+// steps that made it fail. Every feed builds a fresh headless engine: nothing carries over between
+// inputs, so a finding replays on its own.
+#pragma once
+
+#include "app/Driver.h"
+#include "app/GameSetup.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/scenes/SceneManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace fuzzharness {
+
+// Hostile content must also survive being woken and played for a moment, not only being read.
+inline constexpr int kFramesAfterLoad = 3;
+// A driver input may ask for millions of frames; past this many the run is ended (quit), so one input
+// stays short while every command is still parsed and answered.
+inline constexpr int kDriverFrameBudget = 600;
+inline constexpr float kFrameTime = 1.0F / 60.0F;
+inline constexpr const char* kFuzzTemplateName = "FuzzTemplate";
+
+// An engine for one input: headless, nothing stored on disk, the game's kinds registered.
+inline std::unique_ptr<engine::Engine> MakeGameEngine(const std::filesystem::path& contentDir) {
+    engine::EngineConfig config;
+    config.contentDir = contentDir;
+    config.echoLogToStderr = false;
+    auto made = std::make_unique<engine::Engine>(config);
+    game::ConfigureGame(*made);
+    return made;
+}
+
+inline void RunFrames(engine::Engine& engine, int frames) {
+    for (int i = 0; i < frames && !engine.GetSceneManager().QuitRequested(); ++i) {
+        engine.Frame(kFrameTime);
+    }
+}
+
+// Content files may carry comments, as the loader reads them.
+inline nlohmann::json ParseContent(std::string_view bytes) {
+    return nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false, true);
+}
+
+// What the loader said about one input.
+struct FeedReport {
+    bool loaded = false;
+    std::vector<engine::ContentProblem> problems;
+};
+
+// The bytes as a scene document on an engine with the given (shipped) content folder.
+inline FeedReport FeedScene(const std::filesystem::path& contentDir, std::string_view bytes) {
+    FeedReport report;
+    const nlohmann::json document = ParseContent(bytes);
+    if (document.is_discarded()) {
+        report.problems.push_back({"scenes/Fuzz.json", "", "not JSON"});
+        return report;
+    }
+    auto engine = MakeGameEngine(contentDir);
+    report.loaded = engine->Content().LoadSceneDocument(document, "scenes/Fuzz.json", engine->GetScene(),
+                                                        report.problems);
+    if (report.loaded) {
+        RunFrames(*engine, kFramesAfterLoad);
+    }
+    return report;
+}
+
+// A content folder that shows the shipped art, sounds and templates and holds files of our own beside
+// them (templates/FuzzTemplate.json, scenes/Fuzz.json), rewritten for every input. Its scenes folder
+// holds only what is written into it.
+class ContentSandbox {
+public:
+    ContentSandbox(const std::filesystem::path& shippedContent, std::filesystem::path folder)
+        : folder_(std::move(folder)) {
+        namespace fs = std::filesystem;
+        fs::create_directories(folder_ / "templates");
+        fs::create_directories(folder_ / "scenes");
+        for (const char* part : {"art", "sounds", "fonts"}) {
+            if (fs::exists(shippedContent / part)) {
+                fs::create_directory_symlink(shippedContent / part, folder_ / part);
+            }
+        }
+        for (const auto& entry : fs::directory_iterator(shippedContent / "templates")) {
+            if (entry.path().extension() == ".json") {
+                fs::create_symlink(entry.path(), folder_ / "templates" / entry.path().filename());
+            }
+        }
+    }
+    ContentSandbox(const ContentSandbox&) = delete;
+    ContentSandbox& operator=(const ContentSandbox&) = delete;
+    ContentSandbox(ContentSandbox&&) = delete;
+    ContentSandbox& operator=(ContentSandbox&&) = delete;
+    ~ContentSandbox() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    const std::filesystem::path& ContentDir() const { return folder_; }
+
+    // file is relative to the content folder: "templates/FuzzTemplate.json".
+    void Write(const std::string& file, std::string_view bytes) const {
+        std::ofstream out(folder_ / file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+// The bytes as a template file: loaded by name as any template is, then spawned into the scene.
+inline FeedReport FeedTemplate(const ContentSandbox& sandbox, std::string_view bytes) {
+    sandbox.Write(std::string("templates/") + kFuzzTemplateName + ".json", bytes);
+    auto engine = MakeGameEngine(sandbox.ContentDir());
+    FeedReport report;
+    const engine::Template* made = engine->Content().GetTemplate(kFuzzTemplateName);
+    report.problems = engine->Content().TemplateProblems(kFuzzTemplateName);
+    report.loaded = made != nullptr;
+    if (made != nullptr) {
+        engine->GetScene().Instantiate(*made, engine::Vec3(5.4F, 4, 0), 0);
+        RunFrames(*engine, kFramesAfterLoad);
+    }
+    return report;
+}
+
+// The bytes as the one scene file of a content folder, checked as `--check-content` checks it: the
+// loader's problems and the game's own checks (wave tables, paths...). The engine must have been made
+// on the sandbox's folder (MakeGameEngine); the fuzz target keeps one for the whole run, since the
+// shipped templates it caches never change.
+inline std::vector<engine::ContentProblem> FeedCheck(engine::Engine& engine, const ContentSandbox& sandbox,
+                                                     std::string_view bytes) {
+    sandbox.Write("scenes/Fuzz.json", bytes);
+    return engine.Content().CheckAll({});
+}
+
+// The bytes as driver command lines on a headless engine showing a small scene of the given
+// content folder. Returns what broke the driver's contract (an answer that is not exactly one JSON
+// object line with "ok"), or an empty text.
+inline std::string FeedDriverLines(const std::filesystem::path& contentDir, const std::string& firstScene,
+                                   std::string_view bytes) {
+    auto engine = MakeGameEngine(contentDir);
+    engine->GetSceneManager().LoadNow(firstScene);
+    int frames = 0;
+    engine::Engine& running = *engine;
+    app::Driver driver(running, nullptr, [&running, &frames](float frameTime) {
+        if (++frames > kDriverFrameBudget) {
+            running.GetSceneManager().Quit();
+            return;
+        }
+        running.Frame(frameTime);
+    });
+    std::size_t start = 0;
+    while (start <= bytes.size() && !driver.QuitRequested()) {
+        const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+        const std::string line(bytes.substr(start, end - start));
+        start = end + 1;
+        const std::string answer = driver.Handle(line);
+        if (answer.find('\n') != std::string::npos) {
+            return "the answer to " + line + " spans several lines: " + answer;
+        }
+        const nlohmann::json parsed = nlohmann::json::parse(answer, nullptr, false);
+        if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains("ok") ||
+            !parsed["ok"].is_boolean()) {
+            return "the answer to " + line + " is not {\"ok\": ...}: " + answer;
+        }
+        if (parsed["ok"] == false && (!parsed.contains("error") || !parsed["error"].is_string())) {
+            return "the refusal of " + line + " gives no reason: " + answer;
+        }
+    }
+    return {};
+}
+
+}  // namespace fuzzharness

@@ -1,0 +1,32 @@
+// Hostile content: every input is read as a scene document, as a template file and as a scene file
+// under `--check-content`, on an engine with the shipped content and the game's kinds. The loader and
+// the checks must report problems, never crash or hang.
+#include "Harness.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+std::filesystem::path Scratch(const char* what) {
+    return std::filesystem::temp_directory_path() /
+           ("pathguard-fuzz-" + std::to_string(getpid()) + "-" + std::string(what));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::filesystem::path kContent = PATHGUARD_FUZZ_CONTENT_DIR;
+    static const fuzzharness::ContentSandbox kTemplates(kContent, Scratch("templates"));
+    static const fuzzharness::ContentSandbox kChecked(kContent, Scratch("checked"));
+    static const auto kChecker = fuzzharness::MakeGameEngine(kChecked.ContentDir());
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    fuzzharness::FeedScene(kContent, bytes);
+    fuzzharness::FeedTemplate(kTemplates, bytes);
+    fuzzharness::FeedCheck(*kChecker, kChecked, bytes);
+    return 0;
+}

@@ -1,0 +1,205 @@
+// `pathguard --check-content`: clean on the shipped content, and on a copy broken in one place per kind
+// of problem it lists each one with its file and the JSON pointer of the field at fault.
+#include "support/DriverProcess.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+json ReadJson(const fs::path& path) {
+    std::ifstream in(path);
+    return json::parse(in);
+}
+
+void WriteJson(const fs::path& path, const json& document) {
+    std::ofstream out(path);
+    out << document.dump(1) << '\n';
+}
+
+// The pointer of the first component of that kind in a scene document, objects searched depth first.
+std::optional<std::string> FindComponent(const json& object, const std::string& pointer,
+                                         const std::string& kind) {
+    if (object.contains("components")) {
+        for (std::size_t i = 0; i < object["components"].size(); ++i) {
+            if (object["components"][i].value("type", "") == kind) {
+                return pointer + "/components/" + std::to_string(i);
+            }
+        }
+    }
+    if (object.contains("children")) {
+        for (std::size_t i = 0; i < object["children"].size(); ++i) {
+            if (auto found =
+                    FindComponent(object["children"][i], pointer + "/children/" + std::to_string(i), kind)) {
+                return found;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::string ComponentIn(const json& scene, const std::string& kind) {
+    for (std::size_t i = 0; i < scene["objects"].size(); ++i) {
+        if (auto found = FindComponent(scene["objects"][i], "/objects/" + std::to_string(i), kind)) {
+            return *found;
+        }
+    }
+    ADD_FAILURE() << "no " << kind << " in the scene";
+    return "";
+}
+
+std::string ObjectNamed(const json& scene, const std::string& name) {
+    for (std::size_t i = 0; i < scene["objects"].size(); ++i) {
+        if (scene["objects"][i].value("name", "") == name) {
+            return "/objects/" + std::to_string(i);
+        }
+    }
+    ADD_FAILURE() << "no object " << name << " in the scene";
+    return "";
+}
+
+struct CheckRun {
+    int status = 0;
+    std::string out;
+};
+
+CheckRun CheckContent(const fs::path& content) {
+    CheckRun run;
+    const fs::path data = testsupport::TempDir("levels-check-data");
+    run.status = testsupport::RunBinary(
+        {"--check-content", "--content", content.string(), "--data-dir", data.string()}, &run.out);
+    return run;
+}
+
+bool Lists(const std::string& out, const std::string& prefix) {
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind(prefix, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(ContentCheck, TheShippedContentIsClean) {
+    const CheckRun run = CheckContent(testsupport::ContentDir());
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("content is clean"), std::string::npos) << run.out;
+}
+
+// A copy of the shipped content with one fault of each kind; each case is the line the check must print
+// (its beginning: file and pointer).
+class BrokenContent : public testing::Test {
+protected:
+    void SetUp() override {
+        root_ = testsupport::TempDir("levels-broken-content");
+        const fs::path shipped = testsupport::ContentDir();
+        fs::copy(shipped / "scenes", root_ / "scenes", fs::copy_options::recursive);
+        fs::copy(shipped / "templates", root_ / "templates", fs::copy_options::recursive);
+        fs::create_directory_symlink(shipped / "art", root_ / "art");
+        fs::create_directory_symlink(shipped / "sounds", root_ / "sounds");
+    }
+
+    // Edits a scene and returns it as edited.
+    template <class Edit>
+    json EditScene(const std::string& name, Edit edit) {
+        const fs::path path = root_ / "scenes" / (name + ".json");
+        json scene = ReadJson(path);
+        edit(scene);
+        WriteJson(path, scene);
+        return scene;
+    }
+
+    // A copy of a template under another name.
+    void CopyTemplate(const std::string& from, const std::string& to) {
+        json tmpl = ReadJson(root_ / "templates" / (from + ".json"));
+        tmpl["name"] = to;
+        WriteJson(root_ / "templates" / (to + ".json"), tmpl);
+    }
+
+    fs::path root_;
+};
+
+TEST_F(BrokenContent, EachKindOfProblemIsListedWithFileAndPointer) {
+    std::vector<std::string> expected;
+
+    // A jump that lands past the last path node.
+    EditScene("Level4", [&](json& scene) {
+        const std::string spawner = ComponentIn(scene, "AttackerSpawner");
+        scene[json::json_pointer(spawner)]["jumpEndPathIndex"] = 99;
+        expected.push_back("scenes/Level4.json: " + spawner + "/jumpEndPathIndex: ");
+    });
+    // A crossroad whose first branch ends past the last node.
+    EditScene("Level7", [&](json& scene) {
+        const std::string crossRoads = ComponentIn(scene, "MakeCrossRoads");
+        scene[json::json_pointer(crossRoads)]["crossRoadFirstEndPoint"] = 40;
+        expected.push_back("scenes/Level7.json: " + crossRoads + "/crossRoadFirstEndPoint: ");
+    });
+    // A second-path spawn place with no spawner child of its index.
+    EditScene("Level5", [&](json& scene) {
+        const std::string spawner = ObjectNamed(scene, "Spawner");
+        json& children = scene[json::json_pointer(spawner)]["children"];
+        children.erase(children.begin() + 1, children.end());
+        expected.push_back("scenes/Level5.json: " + ComponentIn(scene, "AttackerSpawner") +
+                           "/spawnPlaceIndex: ");
+    });
+    // A wave without its spawn interval.
+    EditScene("Level1", [&](json& scene) {
+        const std::string spawner = ComponentIn(scene, "AttackerSpawner");
+        scene[json::json_pointer(spawner)]["spawnTimes"].erase(0);
+        expected.push_back("scenes/Level1.json: " + spawner + "/spawnTimes: ");
+    });
+    // Second-path counts that stop before the last wave that spawns on the second path.
+    EditScene("Level6", [&](json& scene) {
+        const std::string spawner = ComponentIn(scene, "AttackerSpawner");
+        json& counts = scene[json::json_pointer(spawner)]["countOfEnemySecondPerWave"];
+        counts.erase(counts.begin() + 1, counts.end());
+        expected.push_back("scenes/Level6.json: " + spawner + "/countOfEnemySecondPerWave: ");
+    });
+    // A path node between two build cells.
+    EditScene("Level2", [&](json& scene) {
+        const std::string paths = ObjectNamed(scene, "Paths");
+        scene[json::json_pointer(paths)]["children"][3]["position"][0] = 3.5;
+        expected.push_back("scenes/Level2.json: " + paths + "/children/3/position: ");
+    });
+    // The tutorial's spawner with two enemy templates.
+    EditScene("HelpLevel", [&](json& scene) {
+        const std::string spawner = ComponentIn(scene, "HelpLevelAtackerSpawner");
+        scene[json::json_pointer(spawner)]["enemies"].erase(2);
+        expected.push_back("scenes/HelpLevel.json: " + spawner + "/enemies: ");
+    });
+    // A button bound to an operation its component does not have.
+    EditScene("LevelSelection", [&](json& scene) {
+        const std::string button = ComponentIn(scene, "Button");
+        scene[json::json_pointer(button)]["onClick"][0]["call"] = "SceneLoadManager.NoSuchScreen";
+        expected.push_back("scenes/LevelSelection.json: " + button + "/onClick/0");
+    });
+    // Kind tags: a defender that also carries the fire tag, a toxic cloud that enemies would not know.
+    CopyTemplate("ElectricDefender", "ElectricFireDefender");
+    expected.push_back("templates/ElectricFireDefender.json: /name: ");
+    CopyTemplate("ToxicProjectile", "ToxicSmoke");
+    expected.push_back("templates/ToxicSmoke.json: /name: ");
+    // A level of the build list that is not there.
+    fs::remove(root_ / "scenes" / "Level15.json");
+    expected.push_back("scenes/Level15.json: : ");
+
+    const CheckRun run = CheckContent(root_);
+    EXPECT_EQ(run.status, 2) << run.out;
+    for (const std::string& line : expected) {
+        EXPECT_TRUE(Lists(run.out, line)) << "missing a line starting " << line << "\nin:\n" << run.out;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// A behaviour works out its target once per physics step and gives the same answer to the step's later
+// stay contacts. That answer must always be the one a fresh choice would give: these cases change, between
+// two contacts of one step, everything the choice is made from, and check the second answer against the
+// in-range filter and the road-aligned choice run afresh.
+#include "battle/Enemy.h"
+#include "defenders/Defender.h"
+#include "defenders/DefendersTestSupport.h"
+#include "defenders/StableDefender.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/time/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using defenderstest::DefendersTest;
+using defenderstest::Paths;
+using defenderstest::Placed;
+
+class TargetChoiceTest : public DefendersTest {
+protected:
+    // The electric defender at (10, 10), range 3, and a road through y = 10.
+    void Build() { Load({Paths({{0, 10}}), Placed("TestElectricDefender", "Electric", {10, 10})}); }
+    game::Enemy& Enemy(const std::string& name, engine::Vec2 at, bool active = true) {
+        game::Enemy& enemy = SpawnEnemy(at);
+        enemy.Object().SetName(name);
+        enemy.Object().SetActive(active);
+        return enemy;
+    }
+    // One stay contact of the defender's range, delivered as the physics does.
+    std::string StayContact() {
+        engine::GameObject& defender = Obj("Electric");
+        engine_->GetTime().SetInPhysics(true);
+        defender.GetComponent<game::Defender>()->OnTriggerStay2D(
+            *defender.GetComponent<engine::CircleCollider2D>());
+        engine_->GetTime().SetInPhysics(false);
+        return Named(Field(Get<game::StableDefender>("Electric"), "detectedEnemy"));
+    }
+    // What the choice gives when worked out from scratch.
+    std::string Fresh() {
+        bool latch = true;
+        const game::Enemy* target = game::Defender::RoadAlignedTarget(
+            game::Defender::InRange(Obj("Electric"), Scene().FindAll<game::Enemy>()),
+            game::Defender::PathPointList(Scene()), latch);
+        return target == nullptr ? std::string() : target->Object().Path();
+    }
+};
+
+TEST_F(TargetChoiceTest, ALaterContactOfTheSameStepSeesEveryChangeSinceTheFirst) {
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // the scene at the first contact
+        std::function<void()> change;  // between the two contacts
+        std::string first;
+        std::string second;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed",
+         [this] {
+             Enemy("A", {11, 10});
+             Enemy("B", {9, 10});
+         },
+         [] {}, "B", "B"},
+        {"an enemy spawned",
+         [this] {
+             Enemy("A", {11, 10});
+         },
+         [this] {
+             Enemy("B", {9, 10});
+         },
+         "A", "B"},
+        {"an enemy switched on",
+         [this] {
+             Enemy("A", {11, 10});
+             Enemy("B", {9, 10}, false);
+         },
+         [this] { Obj("B").SetActive(true); }, "A", "B"},
+        {"the chosen enemy switched off",
+         [this] {
+             Enemy("A", {11, 10});
+             Enemy("B", {9, 10});
+         },
+         [this] { Obj("B").SetActive(false); }, "B", "A"},
+        {"the holder of the chosen enemy switched off",
+         [this] {
+             Enemy("A", {11, 10});
+             engine::GameObject& holder = Scene().CreateObject("EnemyHolder");
+             Enemy("B", {9, 10}).Object().SetParent(&holder);
+         },
+         [this] { Obj("EnemyHolder").SetActive(false); }, "EnemyHolder/B", "A"},
+        {"the chosen enemy removed at once",
+         [this] {
+             Enemy("A", {11, 10});
+             Enemy("B", {9, 10});
+         },
+         [this] { Scene().DestroyImmediate(Obj("B")); }, "B", "A"},
+        // Destruction waits for the end of the frame: the enemy is still there for this step.
+        {"the chosen enemy's destruction asked for",
+         [this] {
+             Enemy("A", {11, 10});
+             Enemy("B", {9, 10});
+         },
+         [this] { Scene().Destroy(&Obj("B")); }, "B", "B"},
+        {"the defender moved",
+         [this] {
+             Enemy("A", {11, 10});
+             Enemy("B", {17, 10});
+         },
+         [this] {
+             Obj("Electric").SetPosition({16, 10, 0});
+         },
+         "A", "B"},
+    };
+    for (const Case& c : cases) {
+        engine_ = testsupport::MakeEngine();
+        Build();
+        c.before();
+        Frames();
+        EXPECT_EQ(StayContact(), c.first) << c.what;
+        c.change();
+        EXPECT_EQ(StayContact(), c.second) << c.what;
+        EXPECT_EQ(c.second, Fresh()) << c.what;
+    }
+}
+
+// Two enemies in range make two stay contacts per step; the later enemy in the list walks off the road
+// while staying in range: the next step must choose the other one.
+TEST_F(TargetChoiceTest, TheNextStepChoosesAfresh) {
+    Build();
+    Enemy("A", {11, 10});
+    game::Enemy& b = Enemy("B", {9, 10});
+    Frames();
+    EXPECT_EQ(Named(Field(Get<game::StableDefender>("Electric"), "detectedEnemy")), "B");
+    b.Object().SetPosition({9, 11, 0});
+    Frames();
+    EXPECT_EQ(Named(Field(Get<game::StableDefender>("Electric"), "detectedEnemy")), "A");
+    EXPECT_EQ(Fresh(), "A");
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// The scene's kept lists: the active components of a kind (ActiveOf, and FindAll through it) must be
+// exactly what a walk over the kind's members finds after every kind of change; lists of removed objects
+// must not keep them; the quick GetComponent of final kinds finds what a type test would.
+#include "support/TestSupport.h"
+
+#include "platform/Probe.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using engine::GameObject;
+using testsupport::Probe;
+
+namespace {
+
+class SceneRegistriesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine_ = testsupport::MakeEngine();
+        engine_->Types().Register<Probe>("Probe");
+    }
+    engine::Scene& Scene() { return engine_->GetScene(); }
+
+    GameObject& WithProbe(const std::string& name, GameObject* parent = nullptr) {
+        GameObject& object = Scene().CreateObject(name, parent);
+        object.AddComponent<Probe>();
+        return object;
+    }
+    static std::vector<std::string> Names(const std::vector<Probe*>& probes) {
+        std::vector<std::string> names;
+        for (const Probe* probe : probes) {
+            names.push_back(probe->Object().Name());
+        }
+        return names;
+    }
+    // The walk the kept list stands in for.
+    std::vector<std::string> Walked() {
+        std::vector<std::string> names;
+        for (const engine::Component* member : Scene().FindAllOfKind(engine::KindOf<Probe>())) {
+            names.push_back(member->Object().Name());
+        }
+        return names;
+    }
+
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+TEST_F(SceneRegistriesTest, KeptActiveListFollowsEveryChangeOfItsKind) {
+    GameObject& a = WithProbe("A");
+    GameObject& holder = Scene().CreateObject("Holder");
+    WithProbe("B", &holder);
+    GameObject& c = WithProbe("C");
+    GameObject* copy = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Step> steps = {
+        {"as built", [] {}, {"A", "B", "C"}},
+        {"an object switched off", [&] { a.SetActive(false); }, {"B", "C"}},
+        {"its parent switched off", [&] { holder.SetActive(false); }, {"C"}},
+        {"both on again",
+         [&] {
+             a.SetActive(true);
+             holder.SetActive(true);
+         },
+         {"A", "B", "C"}},
+        {"moved under a switched-off parent",
+         [&] {
+             holder.SetActive(false);
+             c.SetParent(&holder);
+         },
+         {"A"}},
+        {"the parent on again", [&] { holder.SetActive(true); }, {"A", "B", "C"}},
+        {"a copy spawned",
+         [&] {
+             copy = &Scene().Instantiate(a, {1, 1, 0}, 0);
+         },
+         {"A", "B", "C", "A"}},
+        {"a component added later",
+         [&] { Scene().CreateObject("D").AddComponent<Probe>(); },
+         {"A", "B", "C", "A", "D"}},
+        {"destruction asked for: still there this frame",
+         [&] { Scene().Destroy(&a); },
+         {"A", "B", "C", "A", "D"}},
+        {"the end of the frame", [&] { testsupport::Step(*engine_); }, {"B", "C", "A", "D"}},
+        {"removed at once with its parent", [&] { Scene().DestroyImmediate(holder); }, {"A", "D"}},
+        {"the copy switched off", [&] { copy->SetActive(false); }, {"D"}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(Names(Scene().ActiveOf<Probe>()), step.expected) << step.what;
+        EXPECT_EQ(Walked(), step.expected) << step.what;
+        EXPECT_EQ(Names(Scene().FindAll<Probe>()), step.expected) << step.what;
+    }
+}
+
+TEST_F(SceneRegistriesTest, KindVersionMovesOnlyWithItsOwnKind) {
+    GameObject& probe = WithProbe("P");
+    GameObject& other = Scene().CreateObject("Circle");
+    other.AddComponent<engine::CircleCollider2D>();
+    const engine::KindId kind = engine::KindOf<Probe>();
+    std::uint64_t version = Scene().KindVersion(kind);
+    other.SetActive(false);
+    Scene().CreateObject("Box").AddComponent<engine::BoxCollider2D>();
+    EXPECT_EQ(Scene().KindVersion(kind), version);
+    probe.SetActive(false);
+    EXPECT_NE(Scene().KindVersion(kind), version);
+    version = Scene().KindVersion(kind);
+    WithProbe("Q");
+    EXPECT_NE(Scene().KindVersion(kind), version);
+}
+
+// An exit handler may still rename or retag the destroyed object it is told of; once the object's
+// memory is gone, no name or tag list may lead to it (the sanitizer build catches a stale entry).
+TEST_F(SceneRegistriesTest, ARemovedObjectRenamedInItsExitContactJoinsNoList) {
+    GameObject& range = WithProbe("Range");
+    range.AddComponent<engine::CircleCollider2D>().radius = 2;
+    GameObject& ball =
+        Scene().Instantiate(*engine_->Content().GetTemplate("TriggerBall"), engine::Vec3(0.5F, 0, 0), 0);
+    ball.SetName("Ball");
+    bool renamed = false;
+    range.GetComponent<Probe>()->onContact = [&renamed](Probe&, const std::string& what,
+                                                        engine::Collider2D& other) {
+        if (what == "Exit" && !other.Object().Exists()) {
+            other.Object().SetName("Renamed");
+            other.Object().SetTag("Gone");
+            renamed = true;
+        }
+    };
+    testsupport::Step(*engine_, 1, 0.02F);
+    Scene().Destroy(&ball);
+    testsupport::Step(*engine_, 3, 0.02F);
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(Scene().FindObjectByName("Renamed"), nullptr);
+    EXPECT_TRUE(Scene().FindAllByName("Renamed").empty());
+    EXPECT_TRUE(Scene().FindAllByName("Ball").empty());
+    EXPECT_TRUE(Scene().FindAllWithTag("Gone").empty());
+}
+
+// Final kinds are found by their kind number; they must be found whichever way they were made.
+TEST_F(SceneRegistriesTest, GetComponentFindsFinalKindsMadeEveryWay) {
+    GameObject& made = Scene().CreateObject("Made");
+    auto& circle = made.AddComponent<engine::CircleCollider2D>();
+    auto& box = made.AddComponent<engine::BoxCollider2D>();
+    EXPECT_EQ(made.GetComponent<engine::CircleCollider2D>(), &circle);
+    EXPECT_EQ(made.GetComponent<engine::BoxCollider2D>(), &box);
+    // A base kind is still found by its type: the first collider.
+    EXPECT_EQ(made.GetComponent<engine::Collider2D>(), &circle);
+
+    GameObject& copy = Scene().Instantiate(made, {}, 0);
+    EXPECT_NE(copy.GetComponent<engine::CircleCollider2D>(), nullptr);
+    EXPECT_NE(copy.GetComponent<engine::BoxCollider2D>(), nullptr);
+    EXPECT_NE(copy.GetComponent<engine::CircleCollider2D>(), made.GetComponent<engine::CircleCollider2D>());
+
+    GameObject& authored = Scene().CreateObject("Authored");
+    engine::Component* created = engine_->Types().Create("BoxCollider2D", authored);
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(authored.GetComponent<engine::BoxCollider2D>(), created);
+    EXPECT_EQ(authored.GetComponent<engine::CircleCollider2D>(), nullptr);
+}
+
+}  // namespace
