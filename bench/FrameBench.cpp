@@ -38,7 +38,12 @@ void BM_Frame(benchmark::State& state) {
     state.SetComplexityN(enemies);
     state.counters["enemies"] = scene.EnemiesAlive();
     state.counters["walking"] = scene.EnemiesMovedSinceMark();
-    state.counters["projectiles"] = scene.ProjectilesAlive();
+    // What the defenders have in the air at the end: fire streams, toxic clouds, frost shells, drones,
+    // and electric beams switched on.
+    state.counters["streams"] = scene.ProjectilesAlive("Fire");
+    state.counters["clouds"] = scene.ProjectilesAlive("ToxicPro");
+    state.counters["shells"] = scene.ProjectilesAlive("DeceleratorPro");
+    state.counters["drones"] = scene.ProjectilesAlive("Kami");
     state.counters["beams"] = beams;
     state.counters["steps/frame"] =
         static_cast<double>(steps) /

@@ -190,9 +190,14 @@ int StressScene::EnemiesAlive() const {
     return static_cast<int>(engine_.GetScene().FindAll<game::Enemy>().size());
 }
 
-int StressScene::ProjectilesAlive() const {
+int StressScene::ProjectilesAlive(const char* tag) const {
     const engine::GameObject* holder = engine_.GetScene().FindObjectByName("ToxicProjectileHolder");
-    return holder == nullptr ? 0 : static_cast<int>(holder->ChildCount());
+    int alive = 0;
+    for (const engine::GameObject* projectile :
+         holder == nullptr ? std::vector<engine::GameObject*>{} : holder->Children()) {
+        alive += projectile->Name().find(tag) != std::string::npos ? 1 : 0;
+    }
+    return alive;
 }
 
 void StressScene::Mark() {

@@ -26,8 +26,8 @@ public:
     float RoadLength() const { return length_; }
 
     int EnemiesAlive() const;
-    // Fire streams, clouds, shells and drones in the air.
-    int ProjectilesAlive() const;
+    // Live projectiles whose names carry the kind tag ("Fire", "ToxicPro", "DeceleratorPro", "Kami").
+    int ProjectilesAlive(const char* tag) const;
     // Remembers where every enemy stands, for EnemiesMovedSinceMark.
     void Mark();
     int EnemiesMovedSinceMark() const;

@@ -36,10 +36,10 @@ public:
                                     bool& canSelectNewEnemy);
 
     // A behaviour's target choice as made at the first stay contact of a physics step, and what it was
-    // made from. Enemies and defenders move only in their frame steps, never while one step's contacts
-    // are delivered, so the choice holds for the later contacts of the same step as long as the list is
-    // the scene's enemy list, unchanged since (no enemy created, removed, activated or deactivated), and
-    // the defender stands where it stood.
+    // made from. Enemies and defenders move only in their frame steps (path nodes never), not while one
+    // step's contacts are delivered, so the choice holds for the later contacts of the same step as long
+    // as the list is the scene's enemy list, unchanged since (no enemy created, removed, activated or
+    // deactivated), and the defender stands where it stood.
     struct TargetChoice {
         std::uint64_t step = 0;  // the physics step number; 0 for none
         std::uint64_t enemiesVersion = 0;
