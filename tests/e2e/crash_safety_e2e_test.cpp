@@ -163,6 +163,10 @@ struct DamagedFile {
     std::function<void(const fs::path& file)> make;
 };
 
+void PrintTo(const DamagedFile& damage, std::ostream* out) {
+    *out << damage.name;
+}
+
 std::string HugeDocument() {
     std::string text = R"({"ints": {)";
     for (int i = 0; text.size() < 3U * 1024U * 1024U; ++i) {
@@ -254,6 +258,10 @@ struct UnwritableFolder {
     const char* name;
     std::function<std::optional<fs::path>(const fs::path& scratch)> make;
 };
+
+void PrintTo(const UnwritableFolder& folder, std::ostream* out) {
+    *out << folder.name;
+}
 
 class UnwritableDataE2E : public ::testing::TestWithParam<UnwritableFolder> {};
 
