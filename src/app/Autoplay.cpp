@@ -11,11 +11,6 @@
 #include "platform/scenes/SceneManager.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"
-#include "platform/backend/headless/HeadlessRenderer.h"
-#include "platform/render/RenderList.h"
-#include "platform/render/RenderListBuilder.h"
-#include "platform/log/Log.h"
-#include <cstdlib>
 
 #include <chrono>
 #include <cmath>
@@ -116,11 +111,6 @@ nlohmann::json PlayLevel(engine::Engine& engine, const std::string& level, const
             break;
         }
         bot.Act();
-        if (std::getenv("BOTSHOT") && frame % 1800 == 0) {
-            static engine::HeadlessRenderer* r = new engine::HeadlessRenderer(engine::CanvasAssets::FromContent(engine.Content(), engine.GetLog()));
-            engine::RenderList list; engine::RenderListBuilder::Build(engine, list); std::string err;
-            r->SaveScreenshot(list, std::string(std::getenv("BOTSHOT")) + level + "_" + std::to_string(frame / 1800) + ".png", err);
-        }
     }
     const double gameSeconds = engine.GetTime().GameTime() - gameStart;
     if (result == "win") {

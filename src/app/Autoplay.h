@@ -2,9 +2,9 @@
 // {"level", "result": "win"|"lose", "health", "coins", "waves", "gameSeconds", "wallMs"}.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+
+#include <string>
 
 namespace engine {
 class Engine;
@@ -12,9 +12,10 @@ class Engine;
 
 namespace app {
 
-// Plays one level (already requested by name) to its end; the answer line.
+// Plays one level to its end and returns its line. When the level selection is showing (after a won
+// level) the level is chosen there with its button; otherwise it is loaded at once.
 nlohmann::json PlayLevel(engine::Engine& engine, const std::string& level, const std::string& bot);
-// "all" plays Level1 to Level15 in order; the exit status.
+// "all" plays Level1 to Level15 in order, a lost level included; the exit status.
 int RunAutoplay(engine::Engine& engine, const std::string& level, const std::string& bot);
 
 }  // namespace app

@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <limits>
 #include <map>
 #include <queue>
@@ -217,18 +216,11 @@ void Bot::FindWays(const std::vector<std::set<std::size_t>>& links, std::optiona
         }
     }
     const std::vector<float> toCastle = Distances(links, castle);
-    if (getenv("BOTDEBUG"))
-        for (std::size_t g = 0; g < links.size(); ++g)
-            if (links[g].size() == 1)
-                std::cerr << "end " << roadSamples_[g].x << "," << roadSamples_[g].y << " castle "
-                          << (g == castle) << " d " << toCastle[g] << "\n";
     for (std::size_t gate = 0; gate < links.size(); ++gate) {
         if (links[gate].size() != 1 || gate == castle || !std::isfinite(toCastle[gate])) {
             continue;
         }
         const std::vector<float> fromGate = Distances(links, gate);
-        if (getenv("BOTDEBUG"))
-            std::cerr << "gate " << roadSamples_[gate].x << "," << roadSamples_[gate].y << "\n";
         std::vector<char> way(roadSamples_.size(), 0);
         for (std::size_t i = 0; i < roadSamples_.size(); ++i) {
             way[i] = fromGate[i] + toCastle[i] <= toCastle[gate] + kLongestDetour ? 1 : 0;
@@ -244,11 +236,10 @@ std::vector<float> Bot::RoadWeights() const {
     // Each gate's way counts the more, the less of it the defenders built so far can reach: every enemy
     // has to be stopped somewhere along its own way.
     std::vector<float> covered(ways_.size(), 0);
-    const auto* placement = engine_.GetScene().FindFirst<game::UIManager>();
     for (const game::Defender* defender : engine_.GetScene().FindAll<game::Defender>()) {
         std::optional<Offer> reach;
         for (const Offer& offer : offers_) {
-            if (placement != nullptr && ReachOf(defender->Object(), offer)) {
+            if (ReachOf(defender->Object(), offer)) {
                 reach = offer;
                 break;
             }
@@ -266,12 +257,6 @@ std::vector<float> Bot::RoadWeights() const {
         }
     }
     const float most = covered.empty() ? 0 : *std::max_element(covered.begin(), covered.end());
-    if (getenv("BOTDEBUG")) {
-        std::cerr << "ways " << ways_.size() << " covered";
-        for (float c : covered)
-            std::cerr << " " << c;
-        std::cerr << "\n";
-    }
     const float busiest = traffic_.empty() ? 0 : *std::max_element(traffic_.begin(), traffic_.end());
     std::vector<float> weights(roadSamples_.size(), 0);
     for (std::size_t g = 0; g < ways_.size(); ++g) {
@@ -460,11 +445,6 @@ bool Bot::Build(const Offer& offer, engine::Vec2 spot) {
         actions_.TapWorld(tap);
     }
     if (!atSpot()) {
-        if (getenv("BOTDEBUG")) {
-            const engine::GameObject* m = placement->selectedPlace.Get();
-            std::cerr << "  not at spot; menu " << MenuShown() << " marker " << (m ? m->Position().x : -9)
-                      << "," << (m ? m->Position().y : -9) << "\n";
-        }
         if (MenuShown()) {
             actions_.TapWorld(tap);
         }
@@ -511,6 +491,7 @@ void Bot::Act() {
         return;
     }
     WatchEnemies();
+    AimDrones();
     // Enemies got through since the last look: no saving up now, the cheapest defender that is affordable
     // goes up at once.
     const int health = hud->GetHealthText();
@@ -537,6 +518,39 @@ void Bot::Act() {
             ++nextOffer_;
         }
         return;
+    }
+}
+
+void Bot::AimDrones() {
+    // With a drone launcher built, the drones go for the biggest enemy in view until it is gone.
+    if (aimed_ && aimed_->Object().ActiveInHierarchy()) {
+        return;
+    }
+    const bool launcher = std::any_of(offers_.begin(), offers_.end(), [&](const Offer& offer) {
+        if (!offer.anywhere) {
+            return false;
+        }
+        const auto defenders = engine_.GetScene().FindAll<game::Defender>();
+        return std::any_of(defenders.begin(), defenders.end(),
+                           [&](const game::Defender* d) { return ReachOf(d->Object(), offer); });
+    });
+    const engine::Camera* camera = engine::Camera::Main(engine_.GetScene());
+    if (!launcher || camera == nullptr) {
+        return;
+    }
+    const float cameraY = camera->Object().Position().y;
+    game::Enemy* biggest = nullptr;
+    for (game::Enemy* enemy : engine_.GetScene().FindAll<game::Enemy>()) {
+        const engine::Vec2 at = enemy->Object().Position().XY();
+        const bool inView = at.y > cameraY - camera->HalfHeight() + 1 &&
+                            at.y < cameraY + camera->HalfHeight() - 2 && at.x > 0 && at.x < width_;
+        if (inView && (biggest == nullptr || enemy->getHealth() > biggest->getHealth())) {
+            biggest = enemy;
+        }
+    }
+    if (biggest != nullptr) {
+        aimed_ = engine::Ref<game::Enemy>(biggest);
+        actions_.TapWorld(biggest->Object().Position().XY());
     }
 }
 

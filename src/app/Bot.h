@@ -1,12 +1,14 @@
-// The built-in player. It sees what a player sees (the road, the scenery it cannot build on, the placed
-// defenders, the enemies walking, the coin label, the buttons and their price labels) and acts only
-// through taps, drags and button presses: it watches where the enemies walk, scrolls to the free spot
-// whose defender would cover the most of that road, taps it, checks the price on the build menu's button
-// and buys when the coins suffice. The idle bot builds nothing.
+// The built-in player. It sees what a player sees (the road, its gates and the castle, the scenery it
+// cannot build on, the placed defenders, the enemies walking, the coin and health labels, the buttons and
+// their price labels) and acts only through taps, drags and button presses: it scrolls to the free spot
+// whose defender would cover most of the road that still needs covering, taps it, checks the price on
+// the build menu's button and buys when the coins suffice; with a drone launcher built it taps the
+// biggest enemy in view. The idle bot builds nothing.
 #pragma once
 
 #include "app/UiActions.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Ref.h"
 
 #include <optional>
 #include <set>
@@ -19,6 +21,10 @@ class Button;
 class Engine;
 class GameObject;
 }  // namespace engine
+
+namespace game {
+class Enemy;
+}  // namespace game
 
 namespace app {
 
@@ -60,6 +66,7 @@ private:
     bool ReachOf(const engine::GameObject& defender, const Offer& offer) const;
     std::vector<float> Distances(const std::vector<std::set<std::size_t>>& links, std::size_t from) const;
     void WatchEnemies();
+    void AimDrones();
     std::optional<engine::Vec2> BestSpot(const Offer& offer) const;
     float Score(engine::Vec2 spot, const Offer& offer, const std::vector<float>& weights) const;
     bool Reaches(const Offer& offer, engine::Vec2 spot, engine::Vec2 point) const;
@@ -87,6 +94,8 @@ private:
     std::set<std::pair<int, int>> refused_;
     int built_ = 0;
     std::optional<int> lastHealth_;
+    // The enemy the drones were last sent after.
+    engine::Ref<game::Enemy> aimed_;
     int cooldownFrames_ = 0;
 };
 

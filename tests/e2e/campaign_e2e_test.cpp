@@ -7,12 +7,11 @@
 #include "platform/prefs/Prefs.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 using nlohmann::json;
 
