@@ -240,9 +240,6 @@ def build(L, num):
         coins = int(os.environ['COINS_%d' % num])
     hud_over = {"TopBar/Coins": {"Text": {"text": str(coins)}},
                 "TopBar/Health": {"Text": {"text": str(L['health'])}}}
-    if len(L['waves']) >= 10:
-        # "Wave 12/12" is wider than the label holds at its authored size.
-        hud_over["TopBar/Wave"] = {"Text": {"fontSize": 10}}
     if num == 15:
         hud_over[""] = {"Language": {"lastLevelWinText": "HUD/WinScreen/ClosingMessage"}}
         hud_over["WinScreen/ClosingMessage"] = {"active": True}
