@@ -1,15 +1,5 @@
 #include "app/App.h"
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <csignal>
-#include <deque>
-#include <iostream>
-#include <mutex>
-#include <optional>
-#include <thread>
-
 #include "app/Autoplay.h"
 #include "app/Driver.h"
 #include "app/GameSetup.h"
@@ -26,6 +16,17 @@
 #include "platform/render/RenderList.h"
 #include "platform/render/RenderListBuilder.h"
 #include "platform/scenes/SceneManager.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <deque>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace app {
 
@@ -50,44 +51,43 @@ engine::EngineConfig ConfigFrom(const Options& options) {
 }
 
 // Reads standard input on a thread of its own, so the window keeps drawing while no command comes.
+// The thread may still be waiting for a line when the program is done with the reader, so what they
+// share lives as long as either of them.
 class LineReader {
 public:
-    LineReader()
-        : thread_([this] {
-              std::string line;
-              while (std::getline(std::cin, line)) {
-                  const std::lock_guard lock(mutex_);
-                  lines_.push_back(line);
-              }
-              ended_ = true;
-          }) {
-        thread_.detach();
+    LineReader() {
+        std::thread([shared = shared_] {
+            std::string line;
+            while (std::getline(std::cin, line)) {
+                const std::lock_guard lock(shared->mutex);
+                shared->lines.push_back(line);
+            }
+            const std::lock_guard lock(shared->mutex);
+            shared->ended = true;
+        }).detach();
     }
-    LineReader(const LineReader&) = delete;
-    LineReader& operator=(const LineReader&) = delete;
-    LineReader(LineReader&&) = delete;
-    LineReader& operator=(LineReader&&) = delete;
-    ~LineReader() = default;
 
     std::optional<std::string> Next() {
-        const std::lock_guard lock(mutex_);
-        if (lines_.empty()) {
+        const std::lock_guard lock(shared_->mutex);
+        if (shared_->lines.empty()) {
             return std::nullopt;
         }
-        std::string line = std::move(lines_.front());
-        lines_.pop_front();
+        std::string line = std::move(shared_->lines.front());
+        shared_->lines.pop_front();
         return line;
     }
     bool Ended() {
-        const std::lock_guard lock(mutex_);
-        return ended_ && lines_.empty();
+        const std::lock_guard lock(shared_->mutex);
+        return shared_->ended && shared_->lines.empty();
     }
 
 private:
-    std::mutex mutex_;
-    std::deque<std::string> lines_;
-    bool ended_ = false;
-    std::thread thread_;
+    struct Shared {
+        std::mutex mutex;
+        std::deque<std::string> lines;
+        bool ended = false;
+    };
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
 };
 
 // A level keeps the display from dimming; menus let it sleep again.

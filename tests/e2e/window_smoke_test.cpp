@@ -49,8 +49,11 @@ bool Has(const std::vector<std::string>& texts, const std::string& text) {
 
 TEST(WindowSmokeTest, TheWindowShowsTheMenusAndALevel) {
     const auto data = testsupport::TempDir("window");
+    // The display's own libraries (dbus, the GL driver) keep memory for the life of the process, so a
+    // sanitizer build checks this run for errors but not for leaks.
     testsupport::DriverProcess driver({"--data-dir", data.string(), "--window", "540x960"}, false,
-                                      {"xvfb-run", "-a", "-s", "-screen 0 1024x1280x24"});
+                                      {"env", "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1", "xvfb-run", "-a", "-s",
+                                       "-screen 0 1024x1280x24"});
     json answer = driver.Send({{"cmd", "step"}, {"frames", 5}});
     ASSERT_EQ(answer["ok"], true) << answer.dump();
     EXPECT_EQ(answer["name"], "MainMenu");

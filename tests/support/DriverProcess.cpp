@@ -1,12 +1,12 @@
 #include "support/DriverProcess.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <stdexcept>
 
 namespace testsupport {
 
@@ -43,8 +43,11 @@ DriverProcess::DriverProcess(const std::vector<std::string>& arguments, bool hea
     if (pid_ == 0) {
         dup2(in[0], STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
-        const int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, STDERR_FILENO);
+        // The program's log goes to standard error; keep it out of the test's output unless asked for.
+        if (getenv("PATHGUARD_TEST_STDERR") == nullptr) {
+            const int devNull = open("/dev/null", O_WRONLY);
+            dup2(devNull, STDERR_FILENO);
+        }
         close(in[1]);
         close(out[0]);
         auto argv = Argv(all);
