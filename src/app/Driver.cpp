@@ -1,7 +1,5 @@
 #include "app/Driver.h"
 
-#include <algorithm>
-
 #include "platform/audio/AudioSource.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/Inspector.h"
@@ -22,6 +20,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UISystem.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace app {
 
@@ -50,6 +51,17 @@ const json& Required(const json& command, const char* key) {
         throw std::runtime_error(std::string("missing \"") + key + "\"");
     }
     return command[key];
+}
+
+// A true-or-false setting of a command, when the command has it.
+std::optional<bool> OptionalFlag(const json& command, const char* key) {
+    if (!command.contains(key)) {
+        return std::nullopt;
+    }
+    if (!command[key].is_boolean()) {
+        throw std::runtime_error(std::string("\"") + key + "\" must be true or false");
+    }
+    return command[key].get<bool>();
 }
 
 }  // namespace
@@ -352,20 +364,8 @@ json Driver::Ads(const json& command) {
     if (ads == nullptr) {
         throw CommandError("the advertising service is not the local one");
     }
-    std::optional<bool> banner;
-    std::optional<bool> interstitial;
-    if (command.contains("bannerReady")) {
-        if (!command["bannerReady"].is_boolean()) {
-            throw CommandError("\"bannerReady\" must be true or false");
-        }
-        banner = command["bannerReady"].get<bool>();
-    }
-    if (command.contains("interstitialReady")) {
-        if (!command["interstitialReady"].is_boolean()) {
-            throw CommandError("\"interstitialReady\" must be true or false");
-        }
-        interstitial = command["interstitialReady"].get<bool>();
-    }
+    const std::optional<bool> banner = OptionalFlag(command, "bannerReady");
+    const std::optional<bool> interstitial = OptionalFlag(command, "interstitialReady");
     ads->SetReadiness(banner, interstitial);
     json answer = {{"bannerShown", ads->BannerShown()}, {"interstitialShown", ads->InterstitialShown()}};
     answer["bannerAlignment"] = ads->BannerAlignment() ? json(*ads->BannerAlignment()) : json(nullptr);
@@ -377,20 +377,8 @@ json Driver::Store(const json& command) {
     if (store == nullptr) {
         throw CommandError("the purchase service is not the local one");
     }
-    std::optional<bool> ready;
-    std::optional<bool> confirm;
-    if (command.contains("ready")) {
-        if (!command["ready"].is_boolean()) {
-            throw CommandError("\"ready\" must be true or false");
-        }
-        ready = command["ready"].get<bool>();
-    }
-    if (command.contains("confirm")) {
-        if (!command["confirm"].is_boolean()) {
-            throw CommandError("\"confirm\" must be true or false");
-        }
-        confirm = command["confirm"].get<bool>();
-    }
+    const std::optional<bool> ready = OptionalFlag(command, "ready");
+    const std::optional<bool> confirm = OptionalFlag(command, "confirm");
     store->SetPolicy(ready, confirm);
     return {{"ready", store->IsReady()}, {"requested", store->Requested()}};
 }

@@ -9,6 +9,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 
+#include <cstdint>
+
 namespace game {
 
 namespace {
@@ -77,11 +79,7 @@ void AttackerSpawner::Update() {
 }
 
 void AttackerSpawner::CreateEnemyHolder() {
-    engine::GameObject* holder = GetScene().FindObjectByName(ENEMY_HOLDER_NAME);
-    if (holder == nullptr) {
-        holder = &GetScene().CreateObject(ENEMY_HOLDER_NAME);
-    }
-    enemyHolder = holder;
+    enemyHolder = &GetScene().FindOrCreateObject(ENEMY_HOLDER_NAME);
 }
 
 void AttackerSpawner::InstantiateEnemiesAndAttributes(int wave) {
@@ -164,8 +162,9 @@ Enemy* AttackerSpawner::SpawnEnemy(const engine::TemplateRef& enemyTemplate,
 }
 
 void AttackerSpawner::PrepareSpawnedEnemy(Enemy& enemy) {
-    // Multiplied as whole numbers first, as the wave table's percentage is.
-    enemy.AddHealthAsPercent(static_cast<float>(addHealthEnemyAsPercent * currentWave));
+    // Multiplied as whole numbers first, as the wave table's percentage is, wide enough for any of them.
+    enemy.AddHealthAsPercent(
+        static_cast<float>(static_cast<std::int64_t>(addHealthEnemyAsPercent) * currentWave));
     if (auto* crossRoads = Object().GetComponent<MakeCrossRoads>()) {
         crossRoads->CrossRoadsAlgorithm(enemy);
     }

@@ -1,6 +1,7 @@
 // An enemy's walk along the path nodes, its damage, poison and slow-down, and its two endings.
 #include "battle/Enemy.h"
 
+#include "defenders/KindTag.h"
 #include "defenders/Projectile.h"
 #include "level/UIEnvironment.h"
 #include "platform/core/Math.h"
@@ -8,7 +9,6 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
-#include "platform/ui/Canvas.h"
 
 #include <algorithm>
 #include <string_view>
@@ -21,10 +21,6 @@ constexpr const char* kPathsTag = "Paths";
 constexpr std::string_view kToxicCloudTag = "ToxicPro";
 constexpr std::string_view kDeceleratorBlastTag = "DeceleratorPro";
 constexpr std::string_view kKamikazeTag = "Kami";
-
-bool NameContains(const engine::GameObject& object, std::string_view tag) {
-    return object.Name().find(tag) != std::string::npos;
-}
 
 }  // namespace
 
@@ -217,7 +213,7 @@ void Enemy::ApplySlowDown() {
 
 void Enemy::OnTriggerEnter2D(engine::Collider2D& other) {
     engine::GameObject& object = other.Object();
-    if (NameContains(object, kToxicCloudTag)) {
+    if (HasKindTag(object, kToxicCloudTag)) {
         if (const Projectile* cloud = object.GetComponent<Projectile>()) {
             toxicEffectDestroyTime = cloud->getToxicEffectDestroyTime();
         }
@@ -226,7 +222,7 @@ void Enemy::OnTriggerEnter2D(engine::Collider2D& other) {
             effect->Play();
         }
     }
-    if (NameContains(object, kDeceleratorBlastTag)) {
+    if (HasKindTag(object, kDeceleratorBlastTag)) {
         currentSlowDownTime = 0;
         effectOfSlowDown = true;
         if (const Projectile* blast = object.GetComponent<Projectile>()) {
@@ -235,7 +231,7 @@ void Enemy::OnTriggerEnter2D(engine::Collider2D& other) {
             slowDownRate = blast->getSlowDownRate();
         }
     }
-    if (NameContains(object, kKamikazeTag)) {
+    if (HasKindTag(object, kKamikazeTag)) {
         if (const Projectile* drone = object.GetComponent<Projectile>()) {
             TakeDamege(drone->GetKamikazeProjectileDamage());
         }
@@ -243,7 +239,7 @@ void Enemy::OnTriggerEnter2D(engine::Collider2D& other) {
 }
 
 void Enemy::OnTriggerStay2D(engine::Collider2D& other) {
-    if (NameContains(other.Object(), kToxicCloudTag)) {
+    if (HasKindTag(other.Object(), kToxicCloudTag)) {
         currentToxicTimer = 0;
     }
 }
@@ -252,7 +248,7 @@ void Enemy::OnTriggerExit2D(engine::Collider2D& other) {
     // A cloud that vanishes around the enemy has left it just the same: the engine keeps a destroyed
     // object readable until its exit has been delivered, so its smoke figure is still there to read.
     engine::GameObject& object = other.Object();
-    if (!NameContains(object, kToxicCloudTag)) {
+    if (!HasKindTag(object, kToxicCloudTag)) {
         return;
     }
     effectOfToxic = true;

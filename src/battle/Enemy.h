@@ -72,8 +72,6 @@ private:
     bool canStopToxicEffect = true;
     bool effectOfToxic = false;
     bool effectOfSlowDown = false;
-
-    // Where the health bar sits above the enemy, as authored; the bar stays level while the body turns.
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "defenders/Defender.h"
 
 #include "battle/Enemy.h"
+#include "defenders/KindTag.h"
 #include "defenders/RotatebleDefender.h"
 #include "defenders/StableDefender.h"
 #include "platform/engine/Engine.h"
@@ -14,7 +15,6 @@
 #include "platform/time/Time.h"
 
 #include <cmath>
-#include <string>
 
 namespace game {
 
@@ -23,7 +23,7 @@ namespace {
 constexpr float kRoadBand = 0.5F;
 
 bool IsFireDefender(const engine::GameObject& object) {
-    return object.Name().find("Fire") != std::string::npos;
+    return HasKindTag(object, "Fire");
 }
 
 void CollectActive(engine::GameObject& object, std::vector<engine::Ref<engine::GameObject>>& out) {
@@ -55,15 +55,14 @@ private:
     const engine::BoxCollider2D* box_;
 };
 
-// Within 0.5 of a path point on either axis, the path points tried from the last.
+// Aligned with any path point, the path points tried from the last.
 bool OnTheRoad(engine::Vec2 position, const std::vector<engine::Ref<engine::GameObject>>& pathPoints) {
     for (std::size_t j = pathPoints.size(); j-- > 0;) {
         const engine::GameObject* point = pathPoints[j].Get();
         if (point == nullptr) {
             continue;
         }
-        const engine::Vec2 node = point->Position().XY();
-        if (std::fabs(position.y - node.y) <= kRoadBand || std::fabs(position.x - node.x) <= kRoadBand) {
+        if (Defender::AlignedWithPathPoint(position, point->Position().XY())) {
             return true;
         }
     }
@@ -144,6 +143,11 @@ Enemy* Defender::ChooseTarget(const engine::Component& behaviour, const std::vec
     choice.defenderPosition = position;
     choice.target = target;
     return target;
+}
+
+bool Defender::AlignedWithPathPoint(engine::Vec2 position, engine::Vec2 pathPoint) {
+    return std::fabs(position.y - pathPoint.y) <= kRoadBand ||
+           std::fabs(position.x - pathPoint.x) <= kRoadBand;
 }
 
 std::vector<engine::Ref<engine::GameObject>> Defender::PathPointList(const engine::Scene& scene) {

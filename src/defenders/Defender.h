@@ -24,6 +24,8 @@ public:
     void OnTriggerStay2D(engine::Collider2D& other) override;
     void OnTriggerExit2D(engine::Collider2D& other) override;
 
+    // Within 0.5 of the path point on either axis: on one of the road's lines through it.
+    static bool AlignedWithPathPoint(engine::Vec2 position, engine::Vec2 pathPoint);
     // The scene object tagged "Paths" and every active object below it, depth first.
     static std::vector<engine::Ref<engine::GameObject>> PathPointList(const engine::Scene& scene);
     // Entry i is enemy i when it is in range of the defender (its circle collider's authored radius,

@@ -4,13 +4,12 @@
 #include "defenders/Projectile.h"
 
 #include "battle/Enemy.h"
+#include "defenders/KindTag.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
-
-#include <string>
 
 namespace game {
 
@@ -20,10 +19,6 @@ constexpr float kToxicDestroyDelay = 0.5F;
 // The cloud above its tower sits this far over the launch point (the tower spawns it a little lower).
 constexpr float kToxicCloudRise = 2.28F;
 constexpr float kAlignedBand = 0.5F;
-
-bool NameHas(const engine::GameObject& object, const char* tag) {
-    return object.Name().find(tag) != std::string::npos;
-}
 
 }  // namespace
 
@@ -71,8 +66,8 @@ void Projectile::Start() {
 
 void Projectile::OnTriggerStay2D(engine::Collider2D& other) {
     const engine::GameObject& self = Object();
-    const bool burns = NameHas(self, "Fire");
-    if (burns || NameHas(self, "Toxic")) {
+    const bool burns = HasKindTag(self, "Fire");
+    if (burns || HasKindTag(self, "Toxic")) {
         Enemy* enemy = other.Object().GetComponent<Enemy>();
         if (enemy == nullptr) {
             return;
@@ -89,13 +84,13 @@ void Projectile::OnTriggerExit2D(engine::Collider2D& /*other*/) {
 void Projectile::Update() {
     engine::GameObject& self = Object();
     if (canDestroyObject) {
-        if (NameHas(self, "Toxic")) {
+        if (HasKindTag(self, "Toxic")) {
             // Later contacts must not keep a cloud alive once its end has been set.
             if (!destructionScheduled) {
                 destructionScheduled = true;
                 GetScene().Destroy(&self, kToxicDestroyDelay);
             }
-        } else if (NameHas(self, "Fire")) {
+        } else if (HasKindTag(self, "Fire")) {
             GetScene().Destroy(&self);
         }
         return;
@@ -110,7 +105,7 @@ void Projectile::Update() {
 
 void Projectile::MoveUnstableProjectile() {
     engine::GameObject& self = Object();
-    if (NameHas(self, "Fire")) {
+    if (HasKindTag(self, "Fire")) {
         engine::GameObject* gun = transformHeaderPlace.Get();
         engine::GameObject* muzzle = gun == nullptr ? nullptr : gun->Child(0);
         if (muzzle == nullptr) {
@@ -118,7 +113,7 @@ void Projectile::MoveUnstableProjectile() {
         }
         self.SetPosition(muzzle->Position());
         self.SetRotation(gun->Rotation());
-    } else if (NameHas(self, "Dece") && canStopDeceProjectileMotion) {
+    } else if (HasKindTag(self, "Dece") && canStopDeceProjectileMotion) {
         const float step = speed * GetTime().DeltaTime();
         const engine::Vec2 now =
             engine::Vec2::MoveTowards(self.Position().XY(), enemyPlaceForDeceProjectile, step);
@@ -139,7 +134,7 @@ void Projectile::MoveStableProjectile() {
     engine::GameObject& self = Object();
     engine::GameObject* tower = transformHeaderPlace.Get();
     Enemy* target = detectedEnemy.Get();
-    if (!NameHas(self, "Toxic") || tower == nullptr || target == nullptr) {
+    if (!HasKindTag(self, "Toxic") || tower == nullptr || target == nullptr) {
         return;
     }
     engine::GameObject* launchPoint = tower->Child(1);

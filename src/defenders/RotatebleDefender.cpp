@@ -181,11 +181,7 @@ void RotatebleDefender::InstantiateStableProjectile(engine::GameObject* gun) {
 }
 
 void RotatebleDefender::CreateProjectileHolder() {
-    engine::GameObject* holder = GetScene().FindObjectByName(PROJECTILE_HOLDER_NAME);
-    if (holder == nullptr) {
-        holder = &GetScene().CreateObject(PROJECTILE_HOLDER_NAME);
-    }
-    projectileHolder = holder;
+    projectileHolder = &GetScene().FindOrCreateObject(PROJECTILE_HOLDER_NAME);
 }
 
 }  // namespace game

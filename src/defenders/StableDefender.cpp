@@ -5,6 +5,7 @@
 
 #include "battle/Enemy.h"
 #include "defenders/Defender.h"
+#include "defenders/KindTag.h"
 #include "defenders/Projectile.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/LineRenderer.h"
@@ -13,8 +14,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 
-#include <string>
-
 namespace game {
 
 namespace {
@@ -22,10 +21,6 @@ namespace {
 // A target above the tower gets its cloud this far over the launch point.
 constexpr float kToxicCloudRise = 2.1F;
 constexpr float kLevelBand = 0.5F;
-
-bool NameHas(const engine::GameObject& object, const char* tag) {
-    return object.Name().find(tag) != std::string::npos;
-}
 
 }  // namespace
 
@@ -46,7 +41,7 @@ void StableDefender::Reflect(engine::TypeBuilder<StableDefender>& type) {
 
 void StableDefender::Awake() {
     // The beam is off until the first target, also in the frame before a new tower starts.
-    if (NameHas(Object(), "Electric")) {
+    if (HasKindTag(Object(), "Electric")) {
         if (auto* line = Object().GetComponentInChildren<engine::LineRenderer>(true)) {
             line->SetEnabled(false);
         }
@@ -78,7 +73,7 @@ void StableDefender::UpdateTarget(const std::vector<Enemy*>& enemies) {
 
 void StableDefender::OutOfBoundEnemy() {
     engine::GameObject& self = Object();
-    if (NameHas(self, "Electric")) {
+    if (HasKindTag(self, "Electric")) {
         auto* line = self.GetComponentInChildren<engine::LineRenderer>(true);
         const bool shown = line != nullptr && line->Enabled();
         if (shown || !GetScene().AnyActive<Enemy>()) {
@@ -92,7 +87,7 @@ void StableDefender::OutOfBoundEnemy() {
                 sound->SetEnabled(false);
             }
         }
-    } else if (NameHas(self, "Toxic")) {
+    } else if (HasKindTag(self, "Toxic")) {
         if (engine::GameObject* cloud = projectiles.Get()) {
             if (auto* flow = cloud->GetComponent<Projectile>()) {
                 flow->setCanDestroyObject(true);
@@ -127,7 +122,7 @@ void StableDefender::Fire(Enemy* target) {
     const engine::Vec3 launch = launchPoint != nullptr ? launchPoint->Position() : self.Position();
     const engine::Vec3 targetPosition = target->Object().Position();
 
-    if (NameHas(self, "Electric")) {
+    if (HasKindTag(self, "Electric")) {
         auto* line = self.GetComponentInChildren<engine::LineRenderer>(true);
         engine::ParticleSystem* sparks = electricEffect.Get();
         if (line != nullptr) {
@@ -150,7 +145,7 @@ void StableDefender::Fire(Enemy* target) {
         return;
     }
 
-    if (NameHas(self, "Dece")) {
+    if (HasKindTag(self, "Dece")) {
         engine::Animator* attack = animator.Get();
         if (attack != nullptr) {
             attack->SetBool("isAttack", true);
@@ -201,11 +196,7 @@ void StableDefender::Fire(Enemy* target) {
 }
 
 void StableDefender::CreateProjectileHolder() {
-    engine::GameObject* holder = GetScene().FindObjectByName(PROJECTILE_HOLDER_NAME);
-    if (holder == nullptr) {
-        holder = &GetScene().CreateObject(PROJECTILE_HOLDER_NAME);
-    }
-    projectileHolder = holder;
+    projectileHolder = &GetScene().FindOrCreateObject(PROJECTILE_HOLDER_NAME);
 }
 
 }  // namespace game

@@ -19,7 +19,6 @@ namespace game {
 namespace {
 
 constexpr float kTapReach = 1;
-constexpr float kRoadBand = 0.5F;
 
 }  // namespace
 
@@ -69,28 +68,33 @@ void TechnologicDefender::ManualTargetDetection(const std::vector<Enemy*>& enemi
             touchedArea = camera->ScreenToWorldPoint(engine::Vec3(touch.position, 0)).XY();
         }
         if (touch.phase == engine::TouchPhase::Ended) {
-            for (std::size_t i = enemies.size(); i-- > 0;) {
-                Enemy* enemy = enemies[i];
-                const engine::Vec2 position = enemy->Object().Position().XY();
-                if (std::fabs(position.x - touchedArea.x) > kTapReach ||
-                    std::fabs(position.y - touchedArea.y) > kTapReach) {
-                    continue;
-                }
-                canActiveManuelDetection = true;
-                selectedEnemy = enemy;
-                const UIEnvironment* hud = GetScene().FindFirst<UIEnvironment>();
-                if (hud != nullptr && !hud->GetGameIsStopMode()) {
-                    if (UIManager* cursor = GetScene().FindFirst<UIManager>()) {
-                        cursor->EnableArrowSelection(enemy);
-                    }
-                }
-                InstantiateKamikazeProjectile(enemy);
-                break;
-            }
+            SelectTappedEnemy(enemies);
         }
     }
     if (Enemy* chosen = selectedEnemy.Get()) {
         InstantiateKamikazeProjectile(chosen);
+    }
+}
+
+// The last enemy of the list within reach of the tap on both axes becomes the player's choice.
+void TechnologicDefender::SelectTappedEnemy(const std::vector<Enemy*>& enemies) {
+    for (std::size_t i = enemies.size(); i-- > 0;) {
+        Enemy* enemy = enemies[i];
+        const engine::Vec2 position = enemy->Object().Position().XY();
+        if (std::fabs(position.x - touchedArea.x) > kTapReach ||
+            std::fabs(position.y - touchedArea.y) > kTapReach) {
+            continue;
+        }
+        canActiveManuelDetection = true;
+        selectedEnemy = enemy;
+        const UIEnvironment* hud = GetScene().FindFirst<UIEnvironment>();
+        if (hud != nullptr && !hud->GetGameIsStopMode()) {
+            if (UIManager* cursor = GetScene().FindFirst<UIManager>()) {
+                cursor->EnableArrowSelection(enemy);
+            }
+        }
+        InstantiateKamikazeProjectile(enemy);
+        return;
     }
 }
 
@@ -108,8 +112,7 @@ void TechnologicDefender::AutomaticTargetDetection(const std::vector<Enemy*>& en
         }
         const engine::Vec2 node = point->Position().XY();
         for (std::size_t i = enemies.size(); i-- > 0;) {
-            const engine::Vec2 position = enemies[i]->Object().Position().XY();
-            if (std::fabs(position.y - node.y) <= kRoadBand || std::fabs(position.x - node.x) <= kRoadBand) {
+            if (Defender::AlignedWithPathPoint(enemies[i]->Object().Position().XY(), node)) {
                 target = enemies[i];
                 canSelectNewEnemy = false;
                 break;
@@ -158,11 +161,7 @@ void TechnologicDefender::InstantiateKamikazeProjectile(Enemy* target) {
 }
 
 void TechnologicDefender::CreateProjectileHolder() {
-    engine::GameObject* holder = GetScene().FindObjectByName(PROJECTILE_HOLDER_NAME);
-    if (holder == nullptr) {
-        holder = &GetScene().CreateObject(PROJECTILE_HOLDER_NAME);
-    }
-    projectileHolder = holder;
+    projectileHolder = &GetScene().FindOrCreateObject(PROJECTILE_HOLDER_NAME);
 }
 
 }  // namespace game

@@ -32,6 +32,7 @@ public:
 
 private:
     void ManualTargetDetection(const std::vector<Enemy*>& enemies);
+    void SelectTappedEnemy(const std::vector<Enemy*>& enemies);
     void AutomaticTargetDetection(const std::vector<Enemy*>& enemies);
     void InstantiateKamikazeProjectile(Enemy* target);
     void CreateProjectileHolder();

@@ -19,7 +19,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UISystem.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -88,6 +91,12 @@ int ParseCount(const engine::Ref<engine::Text>& label) {
     int value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     return error == std::errc() ? value : 0;
+}
+
+// A count changed beyond the range of an int stays at its end instead of overflowing.
+int ClampedCount(std::int64_t value) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void WriteCount(const engine::Ref<engine::Text>& label, int value) {
@@ -166,7 +175,7 @@ int UIEnvironment::GetCoinText() const {
 }
 
 void UIEnvironment::SetCoinText(int coin) {
-    WriteCount(coinText, GetCoinText() + coin);
+    WriteCount(coinText, ClampedCount(std::int64_t{GetCoinText()} + coin));
 }
 
 int UIEnvironment::GetHealthText() const {
@@ -174,7 +183,7 @@ int UIEnvironment::GetHealthText() const {
 }
 
 void UIEnvironment::SetHealthText(int health) {
-    const int left = GetHealthText() - health;
+    const int left = ClampedCount(std::int64_t{GetHealthText()} - health);
     // The label keeps its last positive value; the countdown decides the rest.
     if (left <= 0) {
         couldDownIsActive = true;
@@ -196,7 +205,7 @@ void UIEnvironment::CallWinScreen() {
 }
 
 void UIEnvironment::SetAudioMute(bool mute) {
-    for (engine::AudioSource* source : GetScene().FindAll<engine::AudioSource>()) {
+    for (engine::AudioSource* source : GetScene().ActiveOf<engine::AudioSource>()) {
         source->SetMute(mute);
     }
     muted = mute;
@@ -363,7 +372,8 @@ void UIEnvironment::ControllofAllAudios(bool state) {
     if (!isSoundOff) {
         return;
     }
-    for (engine::AudioSource* source : GetScene().FindAll<engine::AudioSource>()) {
+    // Every frame while the sound is off: the kept list, since muting changes nothing it depends on.
+    for (engine::AudioSource* source : GetScene().ActiveOf<engine::AudioSource>()) {
         source->SetMute(state);
     }
 }

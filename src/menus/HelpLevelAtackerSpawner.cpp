@@ -72,11 +72,7 @@ void HelpLevelAtackerSpawner::Update() {
 }
 
 void HelpLevelAtackerSpawner::CreateEnemyHolder() {
-    engine::GameObject* holder = GetScene().FindObjectByName(ENEMY_HOLDER_NAME);
-    if (holder == nullptr) {
-        holder = &GetScene().CreateObject(ENEMY_HOLDER_NAME);
-    }
-    enemyHolder = holder;
+    enemyHolder = &GetScene().FindOrCreateObject(ENEMY_HOLDER_NAME);
 }
 
 void HelpLevelAtackerSpawner::LoadWave(int wave, engine::TemplateRef& selectedEnemy) {

@@ -53,6 +53,15 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     }
 }
 
+// One range indicator in place of the other; one already showing is left as it is.
+void ShowInsteadOf(const engine::Ref<engine::GameObject>& shown,
+                   const engine::Ref<engine::GameObject>& hidden) {
+    if (!IsShowing(shown)) {
+        SetShown(shown, true);
+        SetShown(hidden, false);
+    }
+}
+
 // The footprint square of a spot: the 2x2 cells a defender built there covers.
 engine::Rect Footprint(engine::Vec2 spot) {
     return {spot.x - 1, spot.y - 1, 2, 2};
@@ -257,19 +266,13 @@ engine::GameObject* UIManager::GetSelectedPlaceTransform(engine::Vec2 point) {
         engine::GameObject& defenderObject = chosen->Object();
         engine::Ref<engine::GameObject> indicator;
         if (const auto* circle = defenderObject.GetComponent<engine::CircleCollider2D>()) {
-            if (!IsShowing(circleRangeOfDefender)) {
-                SetShown(circleRangeOfDefender, true);
-                SetShown(squareRangeOfDefender, false);
-            }
+            ShowInsteadOf(circleRangeOfDefender, squareRangeOfDefender);
             indicator = circleRangeOfDefender;
             if (engine::GameObject* shown = indicator.Get()) {
                 shown->SetLocalScale({2 * circle->radius, 2 * circle->radius, 0});
             }
         } else {
-            if (!IsShowing(squareRangeOfDefender)) {
-                SetShown(squareRangeOfDefender, true);
-                SetShown(circleRangeOfDefender, false);
-            }
+            ShowInsteadOf(squareRangeOfDefender, circleRangeOfDefender);
             indicator = squareRangeOfDefender;
             const auto* box = defenderObject.GetComponent<engine::BoxCollider2D>();
             if (engine::GameObject* shown = indicator.Get(); shown != nullptr && box != nullptr) {

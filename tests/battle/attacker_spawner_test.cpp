@@ -249,12 +249,13 @@ TEST_P(AttackerSpawnerHealthTest, EachWaveRaisesTheTemplatesHealthByItsPercentag
     EXPECT_FLOAT_EQ(Enemies()[0]->currentHealth, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Percentages, AttackerSpawnerHealthTest,
-                         ::testing::Values(HealthCase{"None", 0, 10}, HealthCase{"TenPerWave", 10, 13},
-                                           HealthCase{"SevenPerWave", 7, 12.1F}),
-                         [](const ::testing::TestParamInfo<HealthCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Percentages, AttackerSpawnerHealthTest,
+    ::testing::Values(HealthCase{"None", 0, 10}, HealthCase{"TenPerWave", 10, 13},
+                      HealthCase{"SevenPerWave", 7, 12.1F},
+                      // Times the wave number it no longer fits an int.
+                      HealthCase{"BeyondTheIntRangeTimesTheWave", 1'000'000'000, 3.0e8F}),
+    [](const ::testing::TestParamInfo<HealthCase>& info) { return std::string(info.param.name); });
 
 class AttackerSpawnerWinTest : public AttackerSpawnerTest, public ::testing::WithParamInterface<float> {};
 

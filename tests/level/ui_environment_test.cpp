@@ -106,6 +106,22 @@ TEST_F(UIEnvironmentTest, CoinsAreTheLabelsNumber) {
     EXPECT_EQ(UI().GetCoinText(), 65);
 }
 
+TEST_F(UIEnvironmentTest, CountsAtTheEndsOfTheIntRangeStayThere) {
+    // The sums used to overflow (undefined); a wrapped health would have gone on as a huge positive one.
+    Load();
+    engine::Text& coins = Get<engine::Text>(*engine, "HUD/TopBar/Coins");
+    coins.SetText("2147483647");
+    UI().SetCoinText(5);
+    EXPECT_EQ(coins.GetText(), "2147483647");
+    coins.SetText("-2147483648");
+    UI().SetCoinText(-100);
+    EXPECT_EQ(coins.GetText(), "-2147483648");
+    Get<engine::Text>(*engine, "HUD/TopBar/Health").SetText("-2147483648");
+    UI().SetHealthText(1);
+    EXPECT_EQ(LabelText("HUD/TopBar/Health"), "-2147483648");
+    EXPECT_TRUE(Flag("couldDownIsActive"));
+}
+
 TEST_F(UIEnvironmentTest, TheWaveLabelPutsTheTotalFirst) {
     Load();
     UI().SetWaveText(10, 1);

@@ -40,7 +40,8 @@ AudioSource::AudioSource(const AudioSource& other)
       loop(other.loop),
       volume(other.volume),
       mute(other.mute),
-      playOnAwake(other.playOnAwake) {}
+      playOnAwake(other.playOnAwake),
+      playOnDestroy(other.playOnDestroy) {}
 
 void AudioSource::Play() {
     GetEngine().GetAudio().StartSource(*this);

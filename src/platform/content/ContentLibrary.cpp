@@ -537,9 +537,6 @@ bool ContentLibrary::LoadSceneDocument(const nlohmann::json& document, const std
     }
     if (roots != nullptr) {
         *roots = built;
-        // The caller looks at the objects before they wake up (content checks).
-        scene.EndConstruction();
-        return true;
     }
     scene.EndConstruction();
     return true;

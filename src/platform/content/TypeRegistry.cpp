@@ -1,6 +1,8 @@
 #include "platform/content/TypeRegistry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <mutex>
 
 namespace engine {
@@ -42,13 +44,50 @@ bool LoadFloats(const json& in, float* out, std::size_t count, FieldReader& read
         return false;
     }
     for (std::size_t i = 0; i < count; ++i) {
-        if (!in[i].is_number()) {
-            reader.Error(std::string("expected ") + expected);
+        if (!LoadFloat(in[i], out[i], reader, expected)) {
             return false;
         }
-        out[i] = in[i].get<float>();
     }
     return true;
+}
+
+bool LoadFloat(const json& in, float& out, FieldReader& reader, const char* expected) {
+    if (!in.is_number()) {
+        reader.Error(std::string("expected ") + expected);
+        return false;
+    }
+    // Every whole number of JSON fits a float's range; only a fraction's exponent can reach beyond it.
+    if (in.is_number_float() && std::fabs(in.get<double>()) > std::numeric_limits<float>::max()) {
+        reader.Error("a number is too large to be read");
+        return false;
+    }
+    out = in.get<float>();
+    return true;
+}
+
+int IntArgument(const json& argument) {
+    constexpr int kLowest = std::numeric_limits<int>::min();
+    constexpr int kHighest = std::numeric_limits<int>::max();
+    if (argument.is_number_unsigned()) {
+        const auto value = argument.get<std::uint64_t>();
+        return value > static_cast<std::uint64_t>(kHighest) ? kHighest : static_cast<int>(value);
+    }
+    if (argument.is_number_integer()) {
+        return static_cast<int>(std::clamp<std::int64_t>(argument.get<std::int64_t>(), kLowest, kHighest));
+    }
+    if (argument.is_number_float()) {
+        return static_cast<int>(std::clamp(argument.get<double>(), static_cast<double>(kLowest),
+                                           static_cast<double>(kHighest)));
+    }
+    return 0;
+}
+
+float FloatArgument(const json& argument) {
+    if (!argument.is_number_float()) {
+        return argument.is_number() ? argument.get<float>() : 0.0F;
+    }
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(argument.get<double>(), -kLargest, kLargest));
 }
 }  // namespace detail
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -86,9 +88,9 @@ struct FieldTraits<int> {
             }
         }
         if (in.is_number_float()) {
+            // The range comes first: converting a double beyond it to an integer is undefined.
             const double value = in.get<double>();
-            if (value == static_cast<double>(static_cast<std::int64_t>(value)) && value >= INT32_MIN &&
-                value <= INT32_MAX) {
+            if (value >= INT32_MIN && value <= INT32_MAX && value == std::trunc(value)) {
                 out = static_cast<int>(value);
                 return true;
             }
@@ -99,16 +101,17 @@ struct FieldTraits<int> {
     static json Save(int value, const FieldWriter& /*writer*/) { return value; }
 };
 
+namespace detail {
+// A number into a float; false, with the problem reported, when it is no number or beyond a float's
+// range (converting such a double is undefined).
+bool LoadFloat(const json& in, float& out, FieldReader& reader, const char* expected);
+}  // namespace detail
+
 template <>
 struct FieldTraits<float> {
     static constexpr const char* kExpected = "a number";
     static bool Load(float& out, const json& in, FieldReader& reader) {
-        if (!in.is_number()) {
-            reader.Error(std::string("expected ") + kExpected);
-            return false;
-        }
-        out = in.get<float>();
-        return true;
+        return detail::LoadFloat(in, out, reader, kExpected);
     }
     static json Save(float value, const FieldWriter& /*writer*/) { return value; }
 };
@@ -143,7 +146,11 @@ struct FieldTraits<std::string> {
 
 namespace detail {
 bool LoadFloats(const json& in, float* out, std::size_t count, FieldReader& reader, const char* expected);
-}
+// An operation's number argument: a number beyond the range of the type is held at its end, anything
+// else counts as 0.
+int IntArgument(const json& argument);
+float FloatArgument(const json& argument);
+}  // namespace detail
 
 template <>
 struct FieldTraits<Vec2> {
@@ -430,7 +437,7 @@ public:
     }
     TypeBuilder& Op(const char* name, void (T::*method)(int)) {
         info_->operations.push_back({name, ArgumentKind::Int, [method](Component& c, const json& arg) {
-                                         (static_cast<T&>(c).*method)(arg.is_number() ? arg.get<int>() : 0);
+                                         (static_cast<T&>(c).*method)(detail::IntArgument(arg));
                                      }});
         return *this;
     }
@@ -442,7 +449,7 @@ public:
     }
     TypeBuilder& Op(const char* name, void (T::*method)(float)) {
         info_->operations.push_back({name, ArgumentKind::Float, [method](Component& c, const json& arg) {
-                                         (static_cast<T&>(c).*method)(arg.is_number() ? arg.get<float>() : 0.0F);
+                                         (static_cast<T&>(c).*method)(detail::FloatArgument(arg));
                                      }});
         return *this;
     }

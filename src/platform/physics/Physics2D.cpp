@@ -188,12 +188,6 @@ bool Physics2D::LayersTouch(int layerA, int layerB) const {
     return (layerMasks_[static_cast<std::size_t>(layerA)] & (1U << static_cast<unsigned>(layerB))) != 0;
 }
 
-bool Physics2D::References(const GameObject& object) const {
-    return std::any_of(pending_.begin(), pending_.end(), [&object](const PendingContact& contact) {
-        return &contact.a->Object() == &object || &contact.b->Object() == &object;
-    });
-}
-
 void Physics2D::CollectReferencedObjects(std::vector<const GameObject*>& out) const {
     out.clear();
     for (const PendingContact& contact : pending_) {

@@ -46,9 +46,8 @@ public:
     // Collider side.
     void AddCollider(Collider2D& collider);
     void RemoveCollider(Collider2D& collider);
-    // Whether a queued contact still names this object (its memory is kept until delivered).
-    bool References(const GameObject& object) const;
-    // Every object a queued contact names, sorted by address (std::less), into out.
+    // Every object a queued contact names (its memory is kept until delivered), sorted by address
+    // (std::less), into out.
     void CollectReferencedObjects(std::vector<const GameObject*>& out) const;
 
 private:

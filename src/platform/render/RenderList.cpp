@@ -34,4 +34,17 @@ void RenderList::AddRect(const Rect& screenRect, Color colour, std::string pictu
     AddQuad(std::move(quad));
 }
 
+void RenderList::AddLabel(std::string text, std::string font, float pixelSize, Color colour,
+                          const Rect& screenRect, TextAlignment alignment) {
+    DrawText label;
+    label.text = std::move(text);
+    label.font = std::move(font);
+    label.pixelSize = pixelSize;
+    label.colour = colour;
+    label.centre = {screenRect.x + screenRect.width / 2, screenRect.y + screenRect.height / 2};
+    label.size = {screenRect.width, screenRect.height};
+    label.alignment = alignment;
+    AddText(std::move(label));
+}
+
 }  // namespace engine

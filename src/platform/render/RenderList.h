@@ -91,6 +91,9 @@ public:
     void AddText(DrawText text);
     // An axis-aligned rectangle in screen pixels (x, y = top left).
     void AddRect(const Rect& screenRect, Color colour, std::string picture = {});
+    // A text placed in such a rectangle.
+    void AddLabel(std::string text, std::string font, float pixelSize, Color colour, const Rect& screenRect,
+                  TextAlignment alignment = TextAlignment::MiddleCenter);
 
     const std::vector<DrawItem>& Items() const { return items_; }
     void Clear() { items_.clear(); }

@@ -146,11 +146,12 @@ class Builder {
             DrawTiledSprite(sprite);
             return;
         }
-        const GameObject& object = sprite.Object();
-        const Vec3 scale = object.LossyScale();
+        // One walk up the parents for the position, the turn and the scale.
+        const GameObject::WorldTransform world = sprite.Object().World();
+        const Vec3 scale = world.scale;
         DrawQuad quad;
         quad.corners = WorldCorners(
-            object.Position(), {sprite.size.x * scale.x / 2, sprite.size.y * scale.y / 2}, object.Rotation());
+            world.position, {sprite.size.x * scale.x / 2, sprite.size.y * scale.y / 2}, world.rotation);
         quad.picture = sprite.sprite.value;
         quad.colour = sprite.colour;
         quad.ellipse = sprite.sprite.Empty() && sprite.ellipse;
@@ -167,15 +168,15 @@ class Builder {
     // tiles sit on a grid anchored at the world origin (in the sprite's own frame when it is turned), so
     // overlapping tiled sprites show no seams; tiles at the edges show only the part that fits.
     void DrawTiledSprite(const SpriteRenderer& sprite) {
-        const GameObject& object = sprite.Object();
-        const Vec3 scale = object.LossyScale();
+        const GameObject::WorldTransform world = sprite.Object().World();
+        const Vec3 scale = world.scale;
         const Vec2 area{std::fabs(sprite.size.x * scale.x), std::fabs(sprite.size.y * scale.y)};
         const Vec2 tile{sprite.tileSize.x * std::fabs(scale.x), sprite.tileSize.y * std::fabs(scale.y)};
         if (area.x <= 0 || area.y <= 0 || tile.x <= 0 || tile.y <= 0) {
             return;
         }
-        const Vec3 centre = object.Position();
-        const float rotation = object.Rotation();
+        const Vec3 centre = world.position;
+        const float rotation = world.rotation;
         // The grid's origin in the sprite's frame: the world origin when upright.
         const Vec2 anchor = rotation == 0 ? Vec2{centre.x, centre.y} : Vec2{};
         const float left = anchor.x - area.x / 2;

@@ -51,10 +51,8 @@ void Component::StartSequence(Sequence sequence) {
         handle.destroy();
         return;
     }
-    auto& promise = handle.promise();
-    promise.waiting = false;
     hasSequences_ = true;
-    GetScene().AddSequence(*this, handle, GetTime().GameTime() + promise.pendingWait);
+    GetScene().AddSequence(*this, handle, GetTime().GameTime() + handle.promise().pendingWait);
 }
 
 void Component::StopAllSequences() {

@@ -6,6 +6,22 @@
 
 namespace engine {
 
+namespace {
+
+// A zero scale squashes a whole axis onto one point: dividing by it gives that point, 0.
+float DivideOrZero(float value, float by) {
+    return by == 0.0F ? 0.0F : value / by;
+}
+
+// The world position of a point given in the space of a parent placed at parent.
+Vec3 PlaceUnder(const GameObject::WorldTransform& parent, Vec3 local) {
+    const Vec2 rotated = math::Rotate({local.x * parent.scale.x, local.y * parent.scale.y}, parent.rotation);
+    return {parent.position.x + rotated.x, parent.position.y + rotated.y,
+            parent.position.z + local.z * parent.scale.z};
+}
+
+}  // namespace
+
 GameObject::GameObject(Scene& scene, ObjectId id, std::uint32_t slot, std::string name, bool isTemplate)
     : scene_(&scene), id_(id), slot_(slot), name_(std::move(name)), template_(isTemplate) {}
 
@@ -62,21 +78,13 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
 
 GameObject::WorldTransform GameObject::WorldBelowParent() const {
     const WorldTransform parent = parent_->World();
-    const Vec2 scaled{localPosition_.x * parent.scale.x, localPosition_.y * parent.scale.y};
-    const Vec2 rotated = math::Rotate(scaled, parent.rotation);
-    return {{parent.position.x + rotated.x, parent.position.y + rotated.y,
-             parent.position.z + localPosition_.z * parent.scale.z},
+    return {PlaceUnder(parent, localPosition_),
             parent.rotation + localRotation_,
             {parent.scale.x * localScale_.x, parent.scale.y * localScale_.y, parent.scale.z * localScale_.z}};
 }
 
 Vec3 GameObject::PositionBelowParent() const {
-    // As WorldBelowParent, without this object's own rotation and scale.
-    const WorldTransform parent = parent_->World();
-    const Vec2 scaled{localPosition_.x * parent.scale.x, localPosition_.y * parent.scale.y};
-    const Vec2 rotated = math::Rotate(scaled, parent.rotation);
-    return {parent.position.x + rotated.x, parent.position.y + rotated.y,
-            parent.position.z + localPosition_.z * parent.scale.z};
+    return PlaceUnder(parent_->World(), localPosition_);
 }
 
 void GameObject::SetPosition(Vec3 position) {
@@ -89,9 +97,8 @@ void GameObject::SetPosition(Vec3 position) {
     const Vec3 parentScale = parent.scale;
     const Vec2 unrotated = math::Rotate({position.x - parentPosition.x, position.y - parentPosition.y},
                                         -parent.rotation);
-    const auto divide = [](float value, float by) { return by == 0.0F ? 0.0F : value / by; };
-    localPosition_ = {divide(unrotated.x, parentScale.x), divide(unrotated.y, parentScale.y),
-                      divide(position.z - parentPosition.z, parentScale.z)};
+    localPosition_ = {DivideOrZero(unrotated.x, parentScale.x), DivideOrZero(unrotated.y, parentScale.y),
+                      DivideOrZero(position.z - parentPosition.z, parentScale.z)};
 }
 
 float GameObject::Rotation() const {
@@ -119,8 +126,7 @@ Vec2 GameObject::InverseTransformPoint(Vec2 world) const {
     const Vec3 position = transform.position;
     const Vec2 unrotated = math::Rotate({world.x - position.x, world.y - position.y}, -transform.rotation);
     const Vec3 scale = transform.scale;
-    const auto divide = [](float value, float by) { return by == 0.0F ? 0.0F : value / by; };
-    return {divide(unrotated.x, scale.x), divide(unrotated.y, scale.y)};
+    return {DivideOrZero(unrotated.x, scale.x), DivideOrZero(unrotated.y, scale.y)};
 }
 
 void GameObject::SetParent(GameObject* parent, bool keepWorld) {
@@ -140,9 +146,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         const Vec3 parentScale = parent_ == nullptr ? Vec3{1, 1, 1} : parent_->LossyScale();
-        const auto divide = [](float value, float by) { return by == 0.0F ? 0.0F : value / by; };
-        localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
-                       divide(worldScale.z, parentScale.z)};
+        localScale_ = {DivideOrZero(worldScale.x, parentScale.x), DivideOrZero(worldScale.y, parentScale.y),
+                       DivideOrZero(worldScale.z, parentScale.z)};
     }
     RefreshActiveInHierarchy(parent_ == nullptr || parent_->activeInHierarchy_);
 }

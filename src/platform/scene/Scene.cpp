@@ -53,17 +53,15 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     return NewObject(std::move(name), parent, parent != nullptr && parent->IsTemplate());
 }
 
-GameObject& Scene::CreateTemplateObject(std::string name, GameObject* parent) {
-    return NewObject(std::move(name), parent, true);
+GameObject& Scene::FindOrCreateObject(std::string_view name) {
+    if (GameObject* found = FindObjectByName(name)) {
+        return *found;
+    }
+    return CreateObject(std::string(name));
 }
 
-GameObject* Scene::FindById(ObjectId id) const {
-    for (const ObjectSlot& slot : table_) {
-        if (slot.id == id && slot.object != nullptr) {
-            return slot.object;
-        }
-    }
-    return nullptr;
+GameObject& Scene::CreateTemplateObject(std::string name, GameObject* parent) {
+    return NewObject(std::move(name), parent, true);
 }
 
 const std::vector<Component*>& Scene::MembersOf(KindId kind) const {
@@ -143,11 +141,15 @@ void Scene::OnObjectRenamed(GameObject& object, const std::string& oldName) {
     if (object.removed_) {
         return;
     }
-    // Keep creation order: insert by id, which grows with creation.
-    auto& target = byName_[object.Name()];
-    target.insert(std::upper_bound(target.begin(), target.end(), &object,
-                                   [](const GameObject* a, const GameObject* b) { return a->Id() < b->Id(); }),
-                  &object);
+    InsertInCreationOrder(byName_, object.Name(), object);
+}
+
+void Scene::InsertInCreationOrder(Registry& registry, const std::string& key, GameObject& object) {
+    // Ids grow with creation.
+    auto& list = registry[key];
+    list.insert(std::upper_bound(list.begin(), list.end(), &object,
+                                 [](const GameObject* a, const GameObject* b) { return a->Id() < b->Id(); }),
+                &object);
 }
 
 void Scene::OnObjectRetagged(GameObject& object, const std::string& oldTag) {
@@ -159,10 +161,7 @@ void Scene::OnObjectRetagged(GameObject& object, const std::string& oldTag) {
         list.erase(std::remove(list.begin(), list.end(), &object), list.end());
     }
     if (!object.Tag().empty() && !object.removed_) {
-        auto& target = byTag_[object.Tag()];
-        target.insert(std::upper_bound(target.begin(), target.end(), &object,
-                                       [](const GameObject* a, const GameObject* b) { return a->Id() < b->Id(); }),
-                      &object);
+        InsertInCreationOrder(byTag_, object.Tag(), object);
     }
 }
 
@@ -207,9 +206,9 @@ void Scene::OnActiveChanged(GameObject& object, bool nowActive) {
     }
 }
 
-GameObject* Scene::FindObjectByName(std::string_view name) const {
-    const auto found = byName_.find(name);
-    if (found == byName_.end()) {
+GameObject* Scene::FirstActiveIn(const Registry& registry, std::string_view key) {
+    const auto found = registry.find(key);
+    if (found == registry.end()) {
         return nullptr;
     }
     for (GameObject* object : found->second) {
@@ -218,45 +217,35 @@ GameObject* Scene::FindObjectByName(std::string_view name) const {
         }
     }
     return nullptr;
+}
+
+std::vector<GameObject*> Scene::AllIn(const Registry& registry, std::string_view key) {
+    std::vector<GameObject*> result;
+    const auto found = registry.find(key);
+    if (found != registry.end()) {
+        for (GameObject* object : found->second) {
+            if (!object->removed_) {
+                result.push_back(object);
+            }
+        }
+    }
+    return result;
+}
+
+GameObject* Scene::FindObjectByName(std::string_view name) const {
+    return FirstActiveIn(byName_, name);
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-    const auto found = byTag_.find(tag);
-    if (found == byTag_.end()) {
-        return nullptr;
-    }
-    for (GameObject* object : found->second) {
-        if (object->ActiveInHierarchy() && !object->removed_) {
-            return object;
-        }
-    }
-    return nullptr;
+    return FirstActiveIn(byTag_, tag);
 }
 
 std::vector<GameObject*> Scene::FindAllByName(std::string_view name) const {
-    std::vector<GameObject*> result;
-    const auto found = byName_.find(name);
-    if (found != byName_.end()) {
-        for (GameObject* object : found->second) {
-            if (!object->removed_) {
-                result.push_back(object);
-            }
-        }
-    }
-    return result;
+    return AllIn(byName_, name);
 }
 
 std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
-    std::vector<GameObject*> result;
-    const auto found = byTag_.find(tag);
-    if (found != byTag_.end()) {
-        for (GameObject* object : found->second) {
-            if (!object->removed_) {
-                result.push_back(object);
-            }
-        }
-    }
-    return result;
+    return AllIn(byTag_, tag);
 }
 
 GameObject* Scene::FindByPath(std::string_view path) const {
@@ -430,9 +419,6 @@ void Scene::DestroyNow(GameObject& object) {
     }
     auto& siblings = object.parent_ == nullptr ? roots_ : object.parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
-    if (object.parent_ == nullptr && object.IsTemplate()) {
-        object.parent_ = nullptr;
-    }
     for (GameObject* current : subtree) {
         table_[current->slot_] = {};
         graveyard_.push_back(std::move(owned_[current->slot_]));
@@ -615,8 +601,8 @@ void Scene::ResumeSequences(double gameTime) {
         if (sequences_[i].finished || gameTime + kWaitSlack < sequences_[i].resumeAt) {
             continue;
         }
-        auto handle = std::coroutine_handle<Sequence::promise_type>::from_address(sequences_[i].handle.address());
-        handle.promise().waiting = false;
+        auto handle =
+            std::coroutine_handle<Sequence::promise_type>::from_address(sequences_[i].handle.address());
         running_ = handle;
         handle.resume();
         running_ = nullptr;

@@ -33,6 +33,8 @@ public:
 
     // An empty object at the world origin (or at the parent's origin).
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // The first active object of that name, or a new empty one at the world origin (holder objects).
+    GameObject& FindOrCreateObject(std::string_view name);
     // Template storage: objects that take no part in the scene until copied.
     GameObject& CreateTemplateObject(std::string name, GameObject* parent = nullptr);
     // Copies a template's tree at a world position and z rotation. References inside the template
@@ -54,7 +56,6 @@ public:
     GameObject* Resolve(std::uint32_t slot, ObjectId id) const {
         return slot < table_.size() && table_[slot].id == id ? table_[slot].object : nullptr;
     }
-    GameObject* FindById(ObjectId id) const;
 
     // Active objects only, first in creation order.
     GameObject* FindObjectByName(std::string_view name) const;
@@ -214,6 +215,10 @@ private:
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
     using Registry = std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>>;
+    static GameObject* FirstActiveIn(const Registry& registry, std::string_view key);
+    static std::vector<GameObject*> AllIn(const Registry& registry, std::string_view key);
+    // Adds the object to the key's list, keeping the list in creation order.
+    static void InsertInCreationOrder(Registry& registry, const std::string& key, GameObject& object);
     Registry byName_;
     Registry byTag_;
     std::vector<Component*> pendingStarts_;

@@ -43,18 +43,16 @@ bool SceneManager::LoadNow(const std::string& name) {
     Scene& scene = engine_.GetScene();
     std::vector<ContentProblem> problems;
     scene.ClearForLoad();
-    if (!content.LoadScene(name, scene, problems)) {
+    const bool loaded = content.LoadScene(name, scene, problems);
+    activeName_ = name;
+    ++loads_;
+    if (!loaded) {
         for (const ContentProblem& problem : problems) {
             engine_.GetLog().Write(problem.ToString());
         }
         engine_.GetLog().Write("Scene \"" + name + "\" could not be loaded");
-        activeName_ = name;
-        ++loads_;
-        return false;
     }
-    activeName_ = name;
-    ++loads_;
-    return true;
+    return loaded;
 }
 
 }  // namespace engine

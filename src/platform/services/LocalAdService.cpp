@@ -40,19 +40,6 @@ void AddEllipse(RenderList& list, const Rect& box, Color colour) {
     list.AddQuad(quad);
 }
 
-void AddLabel(RenderList& list, const std::string& text, const char* font, float pixelSize, Color colour,
-              const Rect& box, TextAlignment alignment) {
-    DrawText label;
-    label.text = text;
-    label.font = font;
-    label.pixelSize = pixelSize;
-    label.colour = colour;
-    label.centre = {box.x + box.width / 2, box.y + box.height / 2};
-    label.size = {box.width, box.height};
-    label.alignment = alignment;
-    list.AddText(label);
-}
-
 // A frame made of four strips, drawn inside the rectangle.
 void AddFrame(RenderList& list, const Rect& box, float thickness, Color colour) {
     list.AddRect({box.x, box.y, box.width, thickness}, colour);
@@ -213,31 +200,31 @@ void LocalAdService::Draw(RenderList& list) const {
         const Rect box = BannerRect();
         list.AddRect(box, kBannerBack);
         AddFrame(list, box, 4, kBannerEdge);
-        AddLabel(list, "Advertisement", kFont, 20, kMutedInk, {box.x + 16, box.y + 8, 300, 28},
-                 TextAlignment::UpperLeft);
+        list.AddLabel("Advertisement", kFont, 20, kMutedInk, {box.x + 16, box.y + 8, 300, 28},
+                      TextAlignment::UpperLeft);
         AddEllipse(list, {box.x + 24, box.y + 42, 104, 104}, kTeaOrange);
-        AddLabel(list, "Brightkettle Tea", kBoldFont, 44, kInk, {box.x + 148, box.y + 40, 400, 60},
-                 TextAlignment::MiddleLeft);
-        AddLabel(list, "A sunny cup in three minutes", kFont, 28, kMutedInk,
-                 {box.x + 148, box.y + 100, 400, 44}, TextAlignment::MiddleLeft);
+        list.AddLabel("Brightkettle Tea", kBoldFont, 44, kInk, {box.x + 148, box.y + 40, 400, 60},
+                      TextAlignment::MiddleLeft);
+        list.AddLabel("A sunny cup in three minutes", kFont, 28, kMutedInk,
+                      {box.x + 148, box.y + 100, 400, 44}, TextAlignment::MiddleLeft);
         const Rect action{box.XMax() - 156, box.y + 60, 132, 70};
         list.AddRect(action, kTeaOrange);
-        AddLabel(list, "Try it", kBoldFont, 30, Color::White(), action, TextAlignment::MiddleCenter);
+        list.AddLabel("Try it", kBoldFont, 30, Color::White(), action, TextAlignment::MiddleCenter);
     }
     if (interstitialShown_) {
         list.AddRect({0, 0, kScreenWidth, kScreenHeight}, kPanelBack);
         list.AddRect({0, 0, kScreenWidth, 212}, kPanelBand);
-        AddLabel(list, "Advertisement", kFont, 34, Color::FromBytes(200, 214, 232), {48, 70, 600, 72},
-                 TextAlignment::MiddleLeft);
+        list.AddLabel("Advertisement", kFont, 34, Color::FromBytes(200, 214, 232), {48, 70, 600, 72},
+                      TextAlignment::MiddleLeft);
         AddEllipse(list, {190, 420, 700, 700}, kSneakerMint);
         AddEllipse(list, {330, 560, 420, 420}, kPanelBack);
-        AddLabel(list, "Cloudstep Runners", kBoldFont, 104, Color::White(), {40, 1180, 1000, 150},
-                 TextAlignment::MiddleCenter);
-        AddLabel(list, "Shoes so light the pavement forgets you were there.", kFont, 46,
-                 Color::FromBytes(200, 214, 232), {90, 1340, 900, 140}, TextAlignment::MiddleCenter);
+        list.AddLabel("Cloudstep Runners", kBoldFont, 104, Color::White(), {40, 1180, 1000, 150},
+                      TextAlignment::MiddleCenter);
+        list.AddLabel("Shoes so light the pavement forgets you were there.", kFont, 46,
+                      Color::FromBytes(200, 214, 232), {90, 1340, 900, 140}, TextAlignment::MiddleCenter);
         const Rect action{290, 1580, 500, 130};
         list.AddRect(action, kSneakerMint);
-        AddLabel(list, "Find your pair", kBoldFont, 50, kPanelBack, action, TextAlignment::MiddleCenter);
+        list.AddLabel("Find your pair", kBoldFont, 50, kPanelBack, action, TextAlignment::MiddleCenter);
 
         const Rect close = InterstitialCloseButton();
         list.AddRect(close, kCloseBack);

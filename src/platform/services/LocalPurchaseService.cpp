@@ -27,19 +27,6 @@ constexpr Color kMutedInk = Color::FromBytes(96, 104, 114);
 constexpr Color kConfirm = Color::FromBytes(46, 158, 98);
 constexpr Color kCancel = Color::FromBytes(206, 210, 216);
 
-void AddLabel(RenderList& list, const std::string& text, const char* font, float pixelSize, Color colour,
-              const Rect& box) {
-    DrawText label;
-    label.text = text;
-    label.font = font;
-    label.pixelSize = pixelSize;
-    label.colour = colour;
-    label.centre = {box.x + box.width / 2, box.y + box.height / 2};
-    label.size = {box.width, box.height};
-    label.alignment = TextAlignment::MiddleCenter;
-    list.AddText(label);
-}
-
 }  // namespace
 
 const Product* LocalPurchaseService::LocalStoreController::WithId(const std::string& id) const {
@@ -155,17 +142,17 @@ void LocalPurchaseService::Draw(RenderList& list) const {
     const Rect panel = DialogPanel();
     list.AddRect(panel, kPanel);
     list.AddRect({panel.x, panel.y, panel.width, 130}, kPanelHeader);
-    AddLabel(list, "Confirm purchase", kBoldFont, 52, Color::White(), {panel.x, panel.y, panel.width, 130});
-    AddLabel(list, dialog_->id, kBoldFont, 48, kInk, {panel.x + 40, panel.y + 170, panel.width - 80, 90});
-    AddLabel(list, PriceText(dialog_->id), kFont, 56, kMutedInk,
-             {panel.x + 40, panel.y + 260, panel.width - 80, 90});
+    list.AddLabel("Confirm purchase", kBoldFont, 52, Color::White(), {panel.x, panel.y, panel.width, 130});
+    list.AddLabel(dialog_->id, kBoldFont, 48, kInk, {panel.x + 40, panel.y + 170, panel.width - 80, 90});
+    list.AddLabel(PriceText(dialog_->id), kFont, 56, kMutedInk,
+                  {panel.x + 40, panel.y + 260, panel.width - 80, 90});
 
     const Rect confirm = ConfirmButton();
     list.AddRect(confirm, kConfirm);
-    AddLabel(list, "Confirm", kBoldFont, 48, Color::White(), confirm);
+    list.AddLabel("Confirm", kBoldFont, 48, Color::White(), confirm);
     const Rect cancel = CancelButton();
     list.AddRect(cancel, kCancel);
-    AddLabel(list, "Cancel", kBoldFont, 48, kInk, cancel);
+    list.AddLabel("Cancel", kBoldFont, 48, kInk, cancel);
 }
 
 void LocalPurchaseService::Purchase(const Product& product) {

@@ -13,7 +13,6 @@ class Sequence {
 public:
     struct promise_type {
         float pendingWait = 0;
-        bool waiting = false;
 
         Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_never initial_suspend() noexcept { return {}; }
@@ -56,7 +55,6 @@ struct Wait {
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Sequence::promise_type> handle) const noexcept {
         handle.promise().pendingWait = seconds;
-        handle.promise().waiting = true;
     }
     void await_resume() const noexcept {}
 };

@@ -47,6 +47,33 @@ T* NearestUpwards(const GameObject& element) {
     return nullptr;
 }
 
+// Where an element sits relative to its canvas object, accumulated down the objects between them from
+// a starting scale; the canvas object's own turn and placement are left out.
+struct CanvasPlacement {
+    Vec2 position;
+    Vec2 scale;
+    float rotation = 0;
+};
+
+CanvasPlacement PlaceBelowCanvas(const GameObject& element, const GameObject& canvasObject, Vec2 scale) {
+    std::vector<const GameObject*> chain;
+    for (const GameObject* object = &element; object != &canvasObject; object = object->Parent()) {
+        chain.push_back(object);
+    }
+    CanvasPlacement placement{{}, scale, 0};
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const GameObject& object = **it;
+        const Vec3 local = object.LocalPosition();
+        placement.position =
+            placement.position +
+            math::Rotate({local.x * placement.scale.x, local.y * placement.scale.y}, placement.rotation);
+        placement.scale = {placement.scale.x * object.LocalScale().x,
+                           placement.scale.y * object.LocalScale().y};
+        placement.rotation += object.LocalRotation();
+    }
+    return placement;
+}
+
 void CollectElements(GameObject& object, const GameObject& canvasObject, std::vector<GameObject*>& out) {
     if (!object.ActiveInHierarchy()) {
         return;
@@ -78,25 +105,19 @@ std::optional<UISystem::ElementGeometry> UISystem::Geometry(const GameObject& el
             return std::nullopt;
         }
         const float unitsPerPixel = camera->WorldUnitsPerPixel();
-        Vec3 scale = element.LossyScale();
-        Vec3 worldPosition = element.Position();
-        float worldRotation = element.Rotation();
-        if (canvas->keepUpright) {
+        Vec3 scale;
+        Vec3 worldPosition;
+        float worldRotation = 0;
+        if (!canvas->keepUpright) {
+            const GameObject::WorldTransform world = element.World();
+            scale = world.scale;
+            worldPosition = world.position;
+            worldRotation = world.rotation;
+        } else {
             // Placed from the canvas object's position as if nothing above the canvas were turned.
             const GameObject& canvasObject = canvas->Object();
-            Vec2 offset;
-            Vec2 chainScale{canvasObject.LossyScale().x, canvasObject.LossyScale().y};
-            float chainRotation = 0;
-            std::vector<const GameObject*> chain;
-            for (const GameObject* object = &element; object != &canvasObject; object = object->Parent()) {
-                chain.push_back(object);
-            }
-            for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-                const Vec3 local = (*it)->LocalPosition();
-                offset = offset + math::Rotate({local.x * chainScale.x, local.y * chainScale.y}, chainRotation);
-                chainScale = {chainScale.x * (*it)->LocalScale().x, chainScale.y * (*it)->LocalScale().y};
-                chainRotation += (*it)->LocalRotation();
-            }
+            const CanvasPlacement below = PlaceBelowCanvas(
+                element, canvasObject, {canvasObject.LossyScale().x, canvasObject.LossyScale().y});
             // The canvas keeps its offset from its parent unturned as well.
             Vec3 origin = canvasObject.Position();
             if (const GameObject* parent = canvasObject.Parent()) {
@@ -105,9 +126,9 @@ std::optional<UISystem::ElementGeometry> UISystem::Geometry(const GameObject& el
                 const Vec3 local = canvasObject.LocalPosition();
                 origin = {base.x + local.x * parentScale.x, base.y + local.y * parentScale.y, base.z + local.z};
             }
-            worldPosition = {origin.x + offset.x, origin.y + offset.y, origin.z};
-            worldRotation = chainRotation;
-            scale = {chainScale.x, chainScale.y, 1};
+            worldPosition = {origin.x + below.position.x, origin.y + below.position.y, origin.z};
+            worldRotation = below.rotation;
+            scale = {below.scale.x, below.scale.y, 1};
         }
         const Vec2 centre = camera->WorldToScreenPoint(worldPosition);
         const float width = std::fabs(rectTransform->size.x * scale.x) / unitsPerPixel;
@@ -119,29 +140,15 @@ std::optional<UISystem::ElementGeometry> UISystem::Geometry(const GameObject& el
         return geometry;
     }
 
-    // Screen canvas: accumulate the transforms below the canvas object, whose own placement is ignored.
-    std::vector<const GameObject*> chain;
-    const GameObject& canvasObject = canvas->Object();
-    for (const GameObject* object = &element; object != &canvasObject; object = object->Parent()) {
-        chain.push_back(object);
-    }
-    Vec2 position;
-    Vec2 scale{1, 1};
-    float rotation = 0;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const GameObject& object = **it;
-        const Vec3 local = object.LocalPosition();
-        position = position + math::Rotate({local.x * scale.x, local.y * scale.y}, rotation);
-        scale = {scale.x * object.LocalScale().x, scale.y * object.LocalScale().y};
-        rotation += object.LocalRotation();
-    }
+    // Screen canvas: the canvas object's own placement is ignored.
+    const CanvasPlacement below = PlaceBelowCanvas(element, canvas->Object(), {1, 1});
     const float factor = canvas->scaleFactor;
-    const float width = std::fabs(rectTransform->size.x * scale.x) * factor;
-    const float height = std::fabs(rectTransform->size.y * scale.y) * factor;
-    const Vec2 centre{position.x * factor, Input::kReferenceHeight - position.y * factor};
+    const float width = std::fabs(rectTransform->size.x * below.scale.x) * factor;
+    const float height = std::fabs(rectTransform->size.y * below.scale.y) * factor;
+    const Vec2 centre{below.position.x * factor, Input::kReferenceHeight - below.position.y * factor};
     geometry.rect = {centre.x - width / 2, centre.y - height / 2, width, height};
-    geometry.rotation = rotation;
-    geometry.pixelsPerFontSize = factor * std::fabs(scale.y);
+    geometry.rotation = below.rotation;
+    geometry.pixelsPerFontSize = factor * std::fabs(below.scale.y);
     return geometry;
 }
 

@@ -124,4 +124,27 @@ TEST_F(AudioSourceTest, PlaysOnceMoreWhenDestroyedInPlayButNotWhenASceneLoadClea
     }
 }
 
+TEST_F(AudioSourceTest, ACopyKeepsEveryAuthoredFieldAndPlaysWhenDestroyed) {
+    // A spawned copy used to lose playOnDestroy, so enemies made no sound when they died.
+    engine::AudioSource& source = Load({{"clip", "beep.wav"},
+                                        {"loop", true},
+                                        {"volume", 0.5},
+                                        {"playOnAwake", false},
+                                        {"playOnDestroy", true},
+                                        {"enabled", false}});
+    engine::GameObject& copy = engine_->GetScene().Instantiate(source.Object(), {}, 0);
+    engine::AudioSource& copied = *copy.GetComponent<engine::AudioSource>();
+    for (const engine::FieldInfo& field : engine_->Types().Find<engine::AudioSource>()->fields) {
+        if (field.authored) {
+            EXPECT_EQ(testsupport::Field(*engine_, copied, field.name),
+                      testsupport::Field(*engine_, source, field.name))
+                << field.name;
+        }
+    }
+    copied.SetEnabled(true);
+    engine_->GetScene().Destroy(&copy);
+    Step(*engine_);
+    EXPECT_EQ(engine_->GetAudio().OneShotsPlayed(), 1);
+}
+
 }  // namespace

@@ -170,4 +170,16 @@ TEST_F(SceneRegistriesTest, GetComponentFindsFinalKindsMadeEveryWay) {
     EXPECT_EQ(authored.GetComponent<engine::CircleCollider2D>(), nullptr);
 }
 
+TEST_F(SceneRegistriesTest, FindOrCreateObjectTakesTheFirstActiveOneOrMakesOneAtTheOrigin) {
+    GameObject& hidden = Scene().CreateObject("Holder");
+    hidden.SetPosition({3, 4, 0});
+    hidden.SetActive(false);
+    GameObject& made = Scene().FindOrCreateObject("Holder");
+    EXPECT_NE(&made, &hidden);
+    EXPECT_EQ(made.Parent(), nullptr);
+    EXPECT_EQ(made.Position(), engine::Vec3());
+    EXPECT_EQ(&Scene().FindOrCreateObject("Holder"), &made);
+    EXPECT_EQ(Scene().FindAllByName("Holder").size(), 2U);
+}
+
 }  // namespace
