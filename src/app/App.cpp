@@ -39,7 +39,9 @@ constexpr float kLongestFrame = 0.1F;
 
 std::atomic<bool> gStopRequested{false};
 
-void RequestStop(int /*signal*/) { gStopRequested = true; }
+void RequestStop(int /*signal*/) {
+    gStopRequested = true;
+}
 
 engine::EngineConfig ConfigFrom(const Options& options) {
     engine::EngineConfig config;
@@ -151,8 +153,8 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
     windowOptions.width = options.windowWidth;
     windowOptions.height = options.windowHeight;
     windowOptions.fullscreen = options.fullscreen;
-    auto window = engine::SdlWindow::Open(windowOptions,
-                                          engine::CanvasAssets::FromContent(engine.Content(), engine.GetLog()), error);
+    auto window = engine::SdlWindow::Open(
+        windowOptions, engine::CanvasAssets::FromContent(engine.Content(), engine.GetLog()), error);
     if (!window) {
         std::cerr << "pathguard: cannot open a window: " << error << " (run with --headless for no window)\n";
         return 1;

@@ -1,11 +1,11 @@
 #include "app/CommandLine.h"
 
+#include <CLI/CLI.hpp>
+
 #include <charconv>
 #include <cstdlib>
 #include <sstream>
 #include <system_error>
-
-#include <CLI/CLI.hpp>
 
 namespace app {
 
@@ -31,7 +31,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
                          ->type_name("LEVEL|all");
     cli.add_option("--bot", options.bot, "The bot for --autoplay: builder (default) or idle")
         ->check(CLI::IsMember({"builder", "idle"}));
-    cli.add_flag("--check-content", options.checkContent, "Validate all content; exit 2 when a problem is found");
+    cli.add_flag("--check-content", options.checkContent,
+                 "Validate all content; exit 2 when a problem is found");
     cli.add_option("--scene", options.scene, "First scene (default MainMenu)");
     cli.add_option("--content", options.contentDir, "Content folder")->check(CLI::ExistingDirectory);
     cli.add_option("--data-dir", options.dataDir, "Folder of the stored preferences and the log");
@@ -80,7 +81,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         std::istringstream in(window);
         if (!(in >> width >> separator >> height) || (separator != 'x' && separator != 'X') || !in.eof() ||
             width < 90 || height < 160 || width > 16384 || height > 16384) {
-            result.error = "pathguard: --window: expected WxH with W from 90 and H from 160, got \"" + window + "\"";
+            result.error =
+                "pathguard: --window: expected WxH with W from 90 and H from 160, got \"" + window + "\"";
             result.exitCode = 2;
             return result;
         }

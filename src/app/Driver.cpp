@@ -69,7 +69,8 @@ std::optional<bool> OptionalFlag(const json& command, const char* key) {
 Driver::Driver(engine::Engine& engine, engine::Renderer* renderer, FrameRunner runFrame)
     : engine_(engine),
       renderer_(renderer),
-      runFrame_(runFrame ? std::move(runFrame) : FrameRunner([&engine](float frameTime) { engine.Frame(frameTime); })),
+      runFrame_(runFrame ? std::move(runFrame)
+                         : FrameRunner([&engine](float frameTime) { engine.Frame(frameTime); })),
       actions_(engine, runFrame_) {}
 
 std::string Driver::Handle(const std::string& line) {
@@ -194,7 +195,8 @@ json Driver::Load(const json& command) {
         const auto& list = engine_.GetSceneManager().BuildList();
         if (!command["index"].is_number_integer() || command["index"].get<long long>() < 0 ||
             command["index"].get<long long>() >= static_cast<long long>(list.size())) {
-            throw CommandError("\"index\" must be a build index from 0 to " + std::to_string(list.size() - 1));
+            throw CommandError("\"index\" must be a build index from 0 to " +
+                               std::to_string(list.size() - 1));
         }
         scene = list[command["index"].get<std::size_t>()];
     } else {
@@ -215,12 +217,14 @@ json Driver::Step(const json& command) {
     if (command.contains("frames")) {
         if (!command["frames"].is_number_integer() || command["frames"].get<long long>() < 0 ||
             command["frames"].get<long long>() > kMaxFramesPerStep) {
-            throw CommandError("\"frames\" must be a whole number from 0 to " + std::to_string(kMaxFramesPerStep));
+            throw CommandError("\"frames\" must be a whole number from 0 to " +
+                               std::to_string(kMaxFramesPerStep));
         }
         frames = command["frames"].get<int>();
     }
     if (command.contains("dt")) {
-        if (!command["dt"].is_number() || command["dt"].get<double>() < 0 || command["dt"].get<double>() > 1) {
+        if (!command["dt"].is_number() || command["dt"].get<double>() < 0 ||
+            command["dt"].get<double>() > 1) {
             throw CommandError("\"dt\" must be a number of seconds from 0 to 1");
         }
         frameTime = command["dt"].get<float>();
@@ -357,7 +361,9 @@ json Driver::Prefs() const {
     return {{"ints", prefs.Ints()}, {"strings", prefs.Strings()}};
 }
 
-json Driver::LogLines() { return {{"lines", engine_.GetLog().TakeRecent()}}; }
+json Driver::LogLines() {
+    return {{"lines", engine_.GetLog().TakeRecent()}};
+}
 
 json Driver::Ads(const json& command) {
     auto* ads = dynamic_cast<engine::LocalAdService*>(&engine_.Ads());

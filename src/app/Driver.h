@@ -2,14 +2,14 @@
 // A malformed or unknown command is answered with {"ok":false,"error":...} and the driver goes on.
 #pragma once
 
-#include <functional>
-#include <stdexcept>
-#include <string>
+#include "app/UiActions.h"
+#include "platform/core/Math.h"
 
 #include <nlohmann/json.hpp>
 
-#include "app/UiActions.h"
-#include "platform/core/Math.h"
+#include <functional>
+#include <stdexcept>
+#include <string>
 
 namespace engine {
 class Engine;

@@ -18,8 +18,8 @@ namespace game {
 
 const std::vector<std::string>& BuildList() {
     static const std::vector<std::string> kScenes = {
-        "MainMenu", "LevelSelection", "HelpLevel", "CreditsMenu", "DonateMenu", "Level1",  "Level2",
-        "Level3",   "Level4",         "Level5",    "Level6",      "Level7",     "Level8",  "Level9",
+        "MainMenu", "LevelSelection", "HelpLevel", "CreditsMenu", "DonateMenu", "Level1", "Level2",
+        "Level3",   "Level4",         "Level5",    "Level6",      "Level7",     "Level8", "Level9",
         "Level10",  "Level11",        "Level12",   "Level13",     "Level14",    "Level15"};
     return kScenes;
 }

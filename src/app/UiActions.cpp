@@ -1,7 +1,5 @@
 #include "app/UiActions.h"
 
-#include <algorithm>
-
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -9,6 +7,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UISystem.h"
+
+#include <algorithm>
 
 namespace app {
 
@@ -18,14 +18,16 @@ bool ShowsText(const engine::GameObject& object, const std::string& text) {
     if (const auto* label = object.GetComponent<engine::Label>(); label != nullptr && label->text == text) {
         return true;
     }
-    return std::any_of(object.Children().begin(), object.Children().end(), [&text](const engine::GameObject* child) {
-        return child->ActiveInHierarchy() && ShowsText(*child, text);
-    });
+    return std::any_of(object.Children().begin(), object.Children().end(),
+                       [&text](const engine::GameObject* child) {
+                           return child->ActiveInHierarchy() && ShowsText(*child, text);
+                       });
 }
 
 }  // namespace
 
-UiActions::UiActions(engine::Engine& engine, FrameRunner runFrame) : engine_(engine), runFrame_(std::move(runFrame)) {
+UiActions::UiActions(engine::Engine& engine, FrameRunner runFrame)
+    : engine_(engine), runFrame_(std::move(runFrame)) {
     if (!runFrame_) {
         runFrame_ = [this](float frameTime) { engine_.Frame(frameTime); };
     }
@@ -91,12 +93,14 @@ std::vector<engine::Button*> UiActions::ButtonsShowing(const std::string& text) 
     return found;
 }
 
-std::vector<engine::Button*> UiActions::ButtonsBoundTo(const std::string& call, const nlohmann::json* argument) const {
+std::vector<engine::Button*> UiActions::ButtonsBoundTo(const std::string& call,
+                                                       const nlohmann::json* argument) const {
     std::vector<engine::Button*> found;
     for (engine::Button* button : VisibleButtons()) {
-        const bool bound = std::any_of(button->onClick.begin(), button->onClick.end(), [&](const auto& binding) {
-            return binding.call == call && (argument == nullptr || binding.argument == *argument);
-        });
+        const bool bound =
+            std::any_of(button->onClick.begin(), button->onClick.end(), [&](const auto& binding) {
+                return binding.call == call && (argument == nullptr || binding.argument == *argument);
+            });
         if (bound) {
             found.push_back(button);
         }

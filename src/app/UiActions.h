@@ -2,14 +2,14 @@
 // world point, press the one visible button with a text or binding, drag. The driver and the bot share it.
 #pragma once
 
+#include "platform/core/Math.h"
+
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "platform/core/Math.h"
 
 namespace engine {
 class Button;
@@ -36,7 +36,8 @@ public:
     // Every visible, interactable button that shows the text (on itself or below it), carries the
     // binding (with the argument, when given) or sits at the path.
     std::vector<engine::Button*> ButtonsShowing(const std::string& text) const;
-    std::vector<engine::Button*> ButtonsBoundTo(const std::string& call, const nlohmann::json* argument) const;
+    std::vector<engine::Button*> ButtonsBoundTo(const std::string& call,
+                                                const nlohmann::json* argument) const;
     std::vector<engine::Button*> ButtonsAt(const std::string& path) const;
     // Taps the centre of the button.
     void Press(const engine::Button& button);

@@ -1,7 +1,7 @@
-#include <iostream>
-
 #include "app/App.h"
 #include "app/CommandLine.h"
+
+#include <iostream>
 
 int main(int argc, char** argv) {
     const app::ParseResult parsed = app::ParseCommandLine(argc, argv);

@@ -3,13 +3,13 @@
 // road-aligned choice.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace game {
 
@@ -30,7 +30,8 @@ public:
     static std::vector<engine::Ref<engine::GameObject>> PathPointList(const engine::Scene& scene);
     // Entry i is enemy i when it is in range of the defender (its circle collider's authored radius,
     // strictly, or its box collider's point test), else null.
-    static std::vector<Enemy*> InRange(const engine::GameObject& defender, const std::vector<Enemy*>& enemies);
+    static std::vector<Enemy*> InRange(const engine::GameObject& defender,
+                                       const std::vector<Enemy*>& enemies);
     // The last in-range enemy that stands within 0.5 of a path point on either axis; sets the latch
     // the behaviour keeps. Null when none.
     static Enemy* RoadAlignedTarget(const std::vector<Enemy*>& inRange,

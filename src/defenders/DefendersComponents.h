@@ -1,4 +1,5 @@
-// Registers the component kinds of this subsystem (Defender, the three behaviours, Projectile and KamikazeProjectile).
+// Registers the component kinds of this subsystem (Defender, the three behaviours, Projectile and
+// KamikazeProjectile).
 #pragma once
 
 namespace engine {

@@ -51,8 +51,7 @@ void RotatebleDefender::Update() {
 }
 
 void RotatebleDefender::UpdateTarget(const std::vector<Enemy*>& enemies) {
-    Enemy* target =
-        Defender::ChooseTarget(*this, enemies, transformPaths, canSelectNewEnemy, choice);
+    Enemy* target = Defender::ChooseTarget(*this, enemies, transformPaths, canSelectNewEnemy, choice);
     if (target != nullptr) {
         detectedEnemy = target;
         RotationalMove(target);

@@ -2,11 +2,11 @@
 // enemy crosses above it) and, once aligned, spawns a fire stream glued to the muzzle.
 #pragma once
 
-#include <vector>
-
 #include "defenders/Defender.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/scene/Component.h"
+
+#include <vector>
 
 namespace game {
 

@@ -60,8 +60,7 @@ void StableDefender::Update() {
 }
 
 void StableDefender::UpdateTarget(const std::vector<Enemy*>& enemies) {
-    Enemy* target =
-        Defender::ChooseTarget(*this, enemies, transformPaths, canSelectNewEnemy, choice);
+    Enemy* target = Defender::ChooseTarget(*this, enemies, transformPaths, canSelectNewEnemy, choice);
     if (target != nullptr) {
         detectedEnemy = target;
         CountingFire();

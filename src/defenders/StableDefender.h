@@ -3,13 +3,13 @@
 // that lobs a shell at the place where its target stood.
 #pragma once
 
-#include <vector>
-
 #include "defenders/Defender.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/Component.h"
+
+#include <vector>
 
 namespace game {
 

@@ -3,12 +3,12 @@
 // animation.
 #pragma once
 
-#include <vector>
-
 #include "platform/anim/Animator.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
+
+#include <vector>
 
 namespace game {
 

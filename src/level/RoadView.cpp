@@ -30,7 +30,8 @@ void RoadView::Start() {
             if (band.width <= 0 || band.height <= 0) {
                 continue;
             }
-            engine::GameObject& piece = GetScene().CreateObject(pass == 0 ? "RoadRim" : "RoadBand", &Object());
+            engine::GameObject& piece =
+                GetScene().CreateObject(pass == 0 ? "RoadRim" : "RoadBand", &Object());
             piece.SetPosition({band.x + band.width / 2, band.y + band.height / 2, 0});
             auto& sprite = piece.AddComponent<engine::SpriteRenderer>();
             if (pass == 0) {

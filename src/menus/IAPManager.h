@@ -3,8 +3,6 @@
 // the player in the current language once the service reports it. A donation unlocks nothing.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/content/TypeRegistry.h"
 #include "platform/scene/Component.h"
 #include "platform/services/PurchaseService.h"
@@ -12,6 +10,7 @@
 #include "platform/ui/Text.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace game {

@@ -1,4 +1,5 @@
-// Registers the component kinds of this subsystem (scene navigation, the menus, localisation, the tutorial and donations).
+// Registers the component kinds of this subsystem (scene navigation, the menus, localisation, the tutorial
+// and donations).
 #pragma once
 
 namespace engine {

@@ -1,12 +1,12 @@
 // The automation driver through the real binary: every command of the public table answers as it
 // should on a small sample scene, bad lines are refused and the driver goes on, and it ends cleanly.
-#include <filesystem>
-#include <fstream>
+#include "support/DriverProcess.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include "support/DriverProcess.h"
-#include "support/TestSupport.h"
+#include <filesystem>
+#include <fstream>
 
 using nlohmann::json;
 using testsupport::DriverProcess;
@@ -17,8 +17,9 @@ class DriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
         data_ = testsupport::TempDir("driver");
-        driver_ = std::make_unique<DriverProcess>(std::vector<std::string>{
-            "--content", testsupport::FixturesDir().string(), "--data-dir", data_.string(), "--scene", "Sample"});
+        driver_ = std::make_unique<DriverProcess>(
+            std::vector<std::string>{"--content", testsupport::FixturesDir().string(), "--data-dir",
+                                     data_.string(), "--scene", "Sample"});
     }
     std::filesystem::path data_;
     std::unique_ptr<DriverProcess> driver_;
@@ -108,11 +109,21 @@ TEST_F(DriverTest, AnswersEveryCommandOfTheTable) {
 }
 
 TEST_F(DriverTest, RefusesMalformedAndUnknownCommandsAndGoesOn) {
-    const char* bad[] = {"", "not json", "[1,2]", R"({"no":"cmd"})", R"({"cmd":"fly"})", R"({"cmd":5})",
-                         R"({"cmd":"step","frames":-1})", R"({"cmd":"step","dt":"fast"})",
-                         R"({"cmd":"touch","phase":"Hover","screen":[1,2]})", R"({"cmd":"tap","screen":[1]})",
-                         R"({"cmd":"inspect","kind":"Nothing"})", R"({"cmd":"load","index":99})",
-                         R"({"cmd":"screenshot"})", "{\"cmd\":\"scene\"", "\xff\xfe"};
+    const char* bad[] = {"",
+                         "not json",
+                         "[1,2]",
+                         R"({"no":"cmd"})",
+                         R"({"cmd":"fly"})",
+                         R"({"cmd":5})",
+                         R"({"cmd":"step","frames":-1})",
+                         R"({"cmd":"step","dt":"fast"})",
+                         R"({"cmd":"touch","phase":"Hover","screen":[1,2]})",
+                         R"({"cmd":"tap","screen":[1]})",
+                         R"({"cmd":"inspect","kind":"Nothing"})",
+                         R"({"cmd":"load","index":99})",
+                         R"({"cmd":"screenshot"})",
+                         "{\"cmd\":\"scene\"",
+                         "\xff\xfe"};
     for (const char* line : bad) {
         const json answer = json::parse(driver_->SendLine(line));
         EXPECT_EQ(answer["ok"], false) << line;
@@ -129,9 +140,13 @@ TEST(CommandLineTest, HelpVersionAndBadOptions) {
     EXPECT_NE(out.find("--autoplay"), std::string::npos);
     EXPECT_EQ(testsupport::RunBinary({"--version"}, &out, &err), 0);
     EXPECT_EQ(out.rfind("pathguard ", 0), 0U);
-    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--no-such-option"}, {"--seed", "many"}, {"--window", "big"}, {"--window", "10x10"}, {"--bot", "genius"},
-             {"--content", "/no/such/folder"}}) {
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--no-such-option"},
+                                               {"--seed", "many"},
+                                               {"--window", "big"},
+                                               {"--window", "10x10"},
+                                               {"--bot", "genius"},
+                                               {"--content", "/no/such/folder"}}) {
         err.clear();
         EXPECT_EQ(testsupport::RunBinary(bad, &out, &err), 2) << bad[0];
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;

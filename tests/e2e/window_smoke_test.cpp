@@ -1,14 +1,13 @@
 // The game in a real window on a virtual display: it opens, draws the scene and takes screenshots
 // of what the window shows.
+#include "support/DriverProcess.h"
+#include "support/TestSupport.h"
+
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
-
-#include <gtest/gtest.h>
-
-#include "support/DriverProcess.h"
-#include "support/TestSupport.h"
 
 using nlohmann::json;
 
@@ -27,7 +26,8 @@ std::size_t DistinctColours(const std::filesystem::path& file) {
     for (int y = 0; y < surface->h; y += 7) {
         for (int x = 0; x < surface->w; x += 7) {
             const auto* p = pixels + y * surface->pitch + x * 4;
-            colours.insert(static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2]);
+            colours.insert(static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 |
+                           p[2]);
         }
     }
     SDL_FreeSurface(surface);
@@ -52,8 +52,8 @@ TEST(WindowSmokeTest, TheWindowShowsTheMenusAndALevel) {
     // The display's own libraries (dbus, the GL driver) keep memory for the life of the process, so a
     // sanitizer build checks this run for errors but not for leaks.
     testsupport::DriverProcess driver({"--data-dir", data.string(), "--window", "540x960"}, false,
-                                      {"env", "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1", "xvfb-run", "-a", "-s",
-                                       "-screen 0 1024x1280x24"});
+                                      {"env", "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1", "xvfb-run",
+                                       "-a", "-s", "-screen 0 1024x1280x24"});
     json answer = driver.Send({{"cmd", "step"}, {"frames", 5}});
     ASSERT_EQ(answer["ok"], true) << answer.dump();
     EXPECT_EQ(answer["name"], "MainMenu");

@@ -2,16 +2,16 @@
 // from the outside (callbacks), so a test watches the frame loop's order without a game component.
 #pragma once
 
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "platform/content/TypeRegistry.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 #include "platform/time/Sequence.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace testsupport {
 

@@ -23,7 +23,9 @@ std::vector<char*> Argv(std::vector<std::string>& arguments) {
 
 }  // namespace
 
-std::filesystem::path BinaryPath() { return PATHGUARD_BINARY; }
+std::filesystem::path BinaryPath() {
+    return PATHGUARD_BINARY;
+}
 
 DriverProcess::DriverProcess(const std::vector<std::string>& arguments, bool headless,
                              const std::vector<std::string>& wrapper) {
@@ -92,7 +94,9 @@ std::string DriverProcess::SendLine(const std::string& line) {
     }
 }
 
-nlohmann::json DriverProcess::Send(const nlohmann::json& command) { return nlohmann::json::parse(SendLine(command.dump())); }
+nlohmann::json DriverProcess::Send(const nlohmann::json& command) {
+    return nlohmann::json::parse(SendLine(command.dump()));
+}
 
 int DriverProcess::Finish() {
     close(toChild_);
@@ -115,7 +119,8 @@ void DriverProcess::Kill() {
     close(fromChild_);
 }
 
-int RunBinary(const std::vector<std::string>& arguments, std::string* out, std::string* err, const std::string& input) {
+int RunBinary(const std::vector<std::string>& arguments, std::string* out, std::string* err,
+              const std::string& input) {
     int in[2];
     int outPipe[2];
     int errPipe[2];

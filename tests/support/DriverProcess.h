@@ -1,13 +1,12 @@
 // Runs the real pathguard binary with --drive and talks to it line by line, for end-to-end tests.
 #pragma once
 
-#include <sys/types.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <string>
+#include <sys/types.h>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace testsupport {
 
@@ -40,8 +39,8 @@ private:
 };
 
 // Runs the binary to completion with the given arguments; returns the exit status and fills the outputs.
-int RunBinary(const std::vector<std::string>& arguments, std::string* out = nullptr, std::string* err = nullptr,
-              const std::string& input = {});
+int RunBinary(const std::vector<std::string>& arguments, std::string* out = nullptr,
+              std::string* err = nullptr, const std::string& input = {});
 
 std::filesystem::path BinaryPath();
 

@@ -1,10 +1,10 @@
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <chrono>
 #include <mutex>
-
-#include <gtest/gtest.h>
 
 #ifndef PATHGUARD_ENGINE_ONLY
 #include "app/GameSetup.h"
@@ -18,9 +18,13 @@
 
 namespace testsupport {
 
-std::filesystem::path FixturesDir() { return PATHGUARD_TEST_FIXTURES; }
+std::filesystem::path FixturesDir() {
+    return PATHGUARD_TEST_FIXTURES;
+}
 
-std::filesystem::path ContentDir() { return std::filesystem::path(PATHGUARD_TEST_FIXTURES).parent_path().parent_path() / "content"; }
+std::filesystem::path ContentDir() {
+    return std::filesystem::path(PATHGUARD_TEST_FIXTURES).parent_path().parent_path() / "content";
+}
 
 namespace {
 // Folders made for a test program are removed when it ends.
@@ -43,8 +47,9 @@ TempFolders& Folders() {
 std::filesystem::path TempDir(const std::string& prefix) {
     static std::atomic<int> counter{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("pathguard-" + prefix + "-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("pathguard-" + prefix + "-" + std::to_string(stamp) + "-" + std::to_string(counter++));
     std::filesystem::create_directories(dir);
     const std::lock_guard lock(Folders().mutex);
     Folders().made.push_back(dir);

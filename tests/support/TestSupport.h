@@ -2,15 +2,15 @@
 // stepped with chosen frame times, and fields read and written by name through the registry.
 #pragma once
 
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include <nlohmann/json.hpp>
-
 #include "platform/engine/Engine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <string>
 
 namespace testsupport {
 

@@ -46,7 +46,7 @@ struct AnimationState {
 };
 
 class Animator final : public Component {
-  public:
+public:
     static void Reflect(TypeBuilder<Animator>& type);
 
     void SetBool(const std::string& name, bool value);
@@ -60,7 +60,7 @@ class Animator final : public Component {
     std::map<std::string, bool> parameters;
     std::vector<AnimationState> states;
 
-  private:
+private:
     // An animated object's pose when the animator woke; offsets, turns and scales apply to it.
     struct RestPose {
         Ref<GameObject> target;

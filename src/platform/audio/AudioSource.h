@@ -11,7 +11,7 @@ template <class T>
 class TypeBuilder;
 
 class AudioSource final : public Component {
-  public:
+public:
     static void Reflect(TypeBuilder<AudioSource>& type);
 
     AudioSource() = default;
@@ -37,12 +37,12 @@ class AudioSource final : public Component {
     // enemy's death); not when a scene load clears it.
     bool playOnDestroy = false;
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-  private:
+private:
     friend class AudioSystem;
     bool playing_ = false;
     double startedAt_ = 0;  // real time, for the silent backend

@@ -163,7 +163,8 @@ void AudioSystem::PlayOneShot(const std::string& clip, float volume) {
     }
     ++oneShots_;
     if (backend_ != nullptr) {
-        backend_->Play(engine_.Content().AssetPath(AssetKind::Sound, clip), false, std::clamp(volume, 0.0F, 1.0F));
+        backend_->Play(engine_.Content().AssetPath(AssetKind::Sound, clip), false,
+                       std::clamp(volume, 0.0F, 1.0F));
     }
 }
 

@@ -2,11 +2,11 @@
 // "arg": optional argument}.
 #pragma once
 
-#include <string>
+#include "platform/scene/Ref.h"
 
 #include <nlohmann/json.hpp>
 
-#include "platform/scene/Ref.h"
+#include <string>
 
 namespace engine {
 

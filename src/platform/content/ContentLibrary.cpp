@@ -1,15 +1,15 @@
 #include "platform/content/ContentLibrary.h"
 
-#include <algorithm>
-#include <fstream>
-#include <set>
-#include <sstream>
-
 #include "platform/content/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
 
 namespace engine {
 
@@ -17,8 +17,8 @@ namespace {
 
 constexpr std::uintmax_t kMaxContentFileBytes = 8U * 1024U * 1024U;
 
-const std::filesystem::path kSystemFontDirs[] = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
-                                                 "/usr/share/fonts/TTF"};
+const std::filesystem::path kSystemFontDirs[] = {"/usr/share/fonts/truetype/dejavu",
+                                                 "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF"};
 
 std::string EscapeToken(const std::string& token) {
     std::string escaped;
@@ -69,7 +69,8 @@ bool ReadDocument(const std::filesystem::path& path, const std::string& file, nl
             }
         }
         problems.push_back(
-            {file, "", "syntax error at line " + std::to_string(line) + ", column " + std::to_string(column)});
+            {file, "",
+             "syntax error at line " + std::to_string(line) + ", column " + std::to_string(column)});
         return false;
     } catch (const nlohmann::json::exception&) {
         // A number beyond the range of a double (1e400) is refused by the parser with no position.
@@ -86,17 +87,24 @@ class ContentLibrary::Loader : public FieldReader {
 public:
     Loader(ContentLibrary& library, Scene& scene, std::string file, std::vector<ContentProblem>& problems,
            bool asTemplate)
-        : library_(library), scene_(scene), file_(std::move(file)), problems_(problems), asTemplate_(asTemplate) {}
+        : library_(library),
+          scene_(scene),
+          file_(std::move(file)),
+          problems_(problems),
+          asTemplate_(asTemplate) {}
 
     void Error(const std::string& message) override { problems_.push_back({file_, Pointer(), message}); }
     void Push(const std::string& token) override { pointer_.push_back(EscapeToken(token)); }
     void Pop() override { pointer_.pop_back(); }
-    void DeferObject(const std::string& path, std::function<void(GameObject*, FieldReader&)> assign) override {
+    void DeferObject(const std::string& path,
+                     std::function<void(GameObject*, FieldReader&)> assign) override {
         deferred_.push_back({pointer_, path, std::move(assign), loadingComponent_, loadingField_});
     }
     // A broken template's own problems are reported in its file; here it is just not there.
     const Template* FindTemplate(const std::string& name) override { return library_.GetTemplate(name); }
-    bool AssetExists(AssetKind kind, const std::string& name) override { return library_.AssetExists(kind, name); }
+    bool AssetExists(AssetKind kind, const std::string& name) override {
+        return library_.AssetExists(kind, name);
+    }
     const TypeRegistry& Types() const override { return library_.engine_.Types(); }
 
     std::string Pointer() const {
@@ -113,8 +121,8 @@ public:
             Error("expected an object definition");
             return nullptr;
         }
-        static const std::set<std::string> kKeys{"name",     "tag",        "active",   "position", "rotation",
-                                                  "scale",    "components", "children", "template", "overrides"};
+        static const std::set<std::string> kKeys{"name",  "tag",        "active",   "position", "rotation",
+                                                 "scale", "components", "children", "template", "overrides"};
         for (const auto& [key, value] : def.items()) {
             if (kKeys.count(key) == 0) {
                 PointerScope scope(*this, key);
@@ -141,7 +149,8 @@ public:
                 PointerScope scope(*this, "name");
                 FieldTraits<std::string>::Load(name, def["name"], *this);
             }
-            object = asTemplate_ ? &scene_.CreateTemplateObject(name, parent) : &scene_.CreateObject(name, parent);
+            object =
+                asTemplate_ ? &scene_.CreateTemplateObject(name, parent) : &scene_.CreateObject(name, parent);
             created_.push_back(object);
         }
         ApplyObjectKeys(def, *object);
@@ -330,7 +339,8 @@ private:
                 Error("expected the changes of that object");
                 continue;
             }
-            static const std::set<std::string> kObjectKeys{"name", "tag", "active", "position", "rotation", "scale"};
+            static const std::set<std::string> kObjectKeys{"name",     "tag",      "active",
+                                                           "position", "rotation", "scale"};
             nlohmann::json objectKeys = nlohmann::json::object();
             for (const auto& [key, value] : changes.items()) {
                 if (kObjectKeys.count(key) != 0) {
@@ -482,7 +492,8 @@ const Template* ContentLibrary::GetTemplate(const std::string& name) {
 
 bool ContentLibrary::SceneExists(const std::string& name) const {
     std::error_code error;
-    return IsPlainFileName(name + ".json") && std::filesystem::is_regular_file(dir_ / "scenes" / (name + ".json"), error);
+    return IsPlainFileName(name + ".json") &&
+           std::filesystem::is_regular_file(dir_ / "scenes" / (name + ".json"), error);
 }
 
 bool ContentLibrary::LoadScene(const std::string& name, Scene& scene, std::vector<ContentProblem>& problems) {
@@ -499,7 +510,8 @@ bool ContentLibrary::LoadScene(const std::string& name, Scene& scene, std::vecto
 }
 
 bool ContentLibrary::LoadSceneDocument(const nlohmann::json& document, const std::string& file, Scene& scene,
-                                       std::vector<ContentProblem>& problems, std::vector<GameObject*>* roots) {
+                                       std::vector<ContentProblem>& problems,
+                                       std::vector<GameObject*>* roots) {
     const std::size_t before = problems.size();
     if (!document.is_object()) {
         problems.push_back({file, "", R"(expected {"objects": [...]})"});
@@ -595,7 +607,8 @@ std::vector<ContentProblem> ContentLibrary::CheckAll(const std::vector<std::stri
     }
     for (const std::string& required : requiredScenes) {
         if (sceneNames.count(required) == 0) {
-            problems.push_back({"scenes/" + required + ".json", "", "the scene of the build list is missing"});
+            problems.push_back(
+                {"scenes/" + required + ".json", "", "the scene of the build list is missing"});
         }
     }
     for (const std::string& name : sceneNames) {

@@ -4,17 +4,17 @@
 // was expected; no content can crash the program.
 #pragma once
 
+#include "platform/content/AssetNames.h"
+#include "platform/content/Template.h"
+
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "platform/content/AssetNames.h"
-#include "platform/content/Template.h"
 
 namespace engine {
 
@@ -33,8 +33,9 @@ struct ContentProblem {
 class ContentLibrary {
 public:
     // Extra checks of a loaded scene that the game adds (wave tables, path indices...).
-    using SceneCheck = std::function<void(const std::string& file, Scene& scene, const std::vector<GameObject*>& roots,
-                                          std::vector<ContentProblem>& problems)>;
+    using SceneCheck =
+        std::function<void(const std::string& file, Scene& scene, const std::vector<GameObject*>& roots,
+                           std::vector<ContentProblem>& problems)>;
 
     ContentLibrary(Engine& engine, std::filesystem::path contentDir);
     ContentLibrary(const ContentLibrary&) = delete;

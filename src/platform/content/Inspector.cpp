@@ -26,7 +26,8 @@ json Inspector::DescribeObject(const GameObject* object) const {
         colour = &sprite->colour;
     }
     if (colour != nullptr) {
-        description["colour"] = json::array({colour->RedByte(), colour->GreenByte(), colour->BlueByte(), colour->AlphaByte()});
+        description["colour"] =
+            json::array({colour->RedByte(), colour->GreenByte(), colour->BlueByte(), colour->AlphaByte()});
     }
     if (const auto* button = object->GetComponent<Button>()) {
         description["interactable"] = button->interactable;

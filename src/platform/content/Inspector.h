@@ -2,9 +2,9 @@
 // components declare, objects as {"object": path, "id", "active", "position", ...}.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include "platform/content/TypeRegistry.h"
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 

@@ -76,8 +76,8 @@ int IntArgument(const json& argument) {
         return static_cast<int>(std::clamp<std::int64_t>(argument.get<std::int64_t>(), kLowest, kHighest));
     }
     if (argument.is_number_float()) {
-        return static_cast<int>(std::clamp(argument.get<double>(), static_cast<double>(kLowest),
-                                           static_cast<double>(kHighest)));
+        return static_cast<int>(
+            std::clamp(argument.get<double>(), static_cast<double>(kLowest), static_cast<double>(kHighest)));
     }
     return 0;
 }
@@ -153,19 +153,18 @@ bool FieldTraits<Binding>::Load(Binding& out, const json& in, FieldReader& reade
         reader.Error("expected the path of an object in this file");
         return false;
     }
-    reader.DeferObject(in["target"].get<std::string>(),
-                       [&out, kind](GameObject* object, FieldReader& r) {
-                           const TypeInfo* type = r.Types().Find(kind);
-                           bool found = false;
-                           for (const auto& component : object->Components()) {
-                               found = found || (type != nullptr && component->Kind() == type->kind);
-                           }
-                           if (!found) {
-                               r.Error("object \"" + object->Name() + "\" has no " + kind);
-                               return;
-                           }
-                           out.target = object;
-                       });
+    reader.DeferObject(in["target"].get<std::string>(), [&out, kind](GameObject* object, FieldReader& r) {
+        const TypeInfo* type = r.Types().Find(kind);
+        bool found = false;
+        for (const auto& component : object->Components()) {
+            found = found || (type != nullptr && component->Kind() == type->kind);
+        }
+        if (!found) {
+            r.Error("object \"" + object->Name() + "\" has no " + kind);
+            return;
+        }
+        out.target = object;
+    });
     return true;
 }
 

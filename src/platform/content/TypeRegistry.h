@@ -3,6 +3,16 @@
 // operations that buttons and animations may call.
 #pragma once
 
+#include "platform/content/AssetNames.h"
+#include "platform/content/Binding.h"
+#include "platform/content/Template.h"
+#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
+
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -15,16 +25,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "platform/content/AssetNames.h"
-#include "platform/content/Binding.h"
-#include "platform/content/Template.h"
-#include "platform/core/Math.h"
-#include "platform/scene/Component.h"
-#include "platform/scene/GameObject.h"
-#include "platform/scene/Ref.h"
 
 namespace engine {
 
@@ -43,7 +43,8 @@ public:
     virtual void Push(const std::string& token) = 0;
     virtual void Pop() = 0;
     // Resolves a path once every object of the file exists; assign reports its own problems.
-    virtual void DeferObject(const std::string& path, std::function<void(GameObject*, FieldReader&)> assign) = 0;
+    virtual void DeferObject(const std::string& path,
+                             std::function<void(GameObject*, FieldReader&)> assign) = 0;
     virtual const Template* FindTemplate(const std::string& name) = 0;
     virtual bool AssetExists(AssetKind kind, const std::string& name) = 0;
     virtual const TypeRegistry& Types() const = 0;
@@ -355,7 +356,7 @@ struct FieldTraits<std::vector<T>> {
         return list;
     }
     static void Remap(std::vector<T>& value, const RemapTable& table) {
-        if constexpr (requires(T& v) { FieldTraits<T>::Remap(v, table); }) {
+        if constexpr (requires(T & v) { FieldTraits<T>::Remap(v, table); }) {
             for (T& element : value) {
                 FieldTraits<T>::Remap(element, table);
             }
@@ -419,20 +420,19 @@ public:
 
     // Members of a base class of T are fine too (the collider kinds share theirs).
     template <class F, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Field(const char* name, F C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Field(const char* name, F C::*member) {
         return Add(name, member, true);
     }
     // A working field: shown by `inspect`, not read from content.
     template <class F, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& State(const char* name, F C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& State(const char* name, F C::*member) {
         return Add(name, member, false);
     }
 
     TypeBuilder& Op(const char* name, void (T::*method)()) {
-        info_->operations.push_back(
-            {name, ArgumentKind::None, [method](Component& c, const json&) { (static_cast<T&>(c).*method)(); }});
+        info_->operations.push_back({name, ArgumentKind::None, [method](Component& c, const json&) {
+                                         (static_cast<T&>(c).*method)();
+                                     }});
         return *this;
     }
     TypeBuilder& Op(const char* name, void (T::*method)(int)) {
@@ -492,7 +492,7 @@ private:
         field.save = [member](const Component& c, const FieldWriter& writer) {
             return FieldTraits<F>::Save(static_cast<const T&>(c).*member, writer);
         };
-        if constexpr (requires(F& v, const RemapTable& t) { FieldTraits<F>::Remap(v, t); }) {
+        if constexpr (requires(F & v, const RemapTable& t) { FieldTraits<F>::Remap(v, t); }) {
             field.remap = [member](Component& c, const RemapTable& table) {
                 FieldTraits<F>::Remap(static_cast<T&>(c).*member, table);
             };
@@ -514,7 +514,9 @@ public:
         info->name = name;
         info->kind = KindOf<T>();
         info->create = [] { return std::make_unique<T>(); };
-        info->clone = [](const Component& source) { return std::make_unique<T>(static_cast<const T&>(source)); };
+        info->clone = [](const Component& source) {
+            return std::make_unique<T>(static_cast<const T&>(source));
+        };
         TypeBuilder<T> builder(*info);
         T::Reflect(builder);
         Add(std::move(info));

@@ -42,7 +42,9 @@ float NormalizeAngle(float degrees) {
     return wrapped;
 }
 
-float DeltaAngle(float current, float target) { return NormalizeAngle(target - current); }
+float DeltaAngle(float current, float target) {
+    return NormalizeAngle(target - current);
+}
 
 float RotateTowardsAngle(float current, float target, float maxDelta) {
     const float delta = DeltaAngle(current, target);
@@ -52,7 +54,9 @@ float RotateTowardsAngle(float current, float target, float maxDelta) {
     return current + (delta > 0 ? maxDelta : -maxDelta);
 }
 
-float LookAngle(Vec2 direction) { return std::atan2(direction.y, direction.x) * kRad2Deg; }
+float LookAngle(Vec2 direction) {
+    return std::atan2(direction.y, direction.x) * kRad2Deg;
+}
 
 }  // namespace math
 

@@ -58,8 +58,8 @@ struct Color {
     float a = 1;
 
     static constexpr Color FromBytes(int r, int g, int b, int a = 255) {
-        return {static_cast<float>(r) / 255.0F, static_cast<float>(g) / 255.0F, static_cast<float>(b) / 255.0F,
-                static_cast<float>(a) / 255.0F};
+        return {static_cast<float>(r) / 255.0F, static_cast<float>(g) / 255.0F,
+                static_cast<float>(b) / 255.0F, static_cast<float>(a) / 255.0F};
     }
     static constexpr Color White() { return {1, 1, 1, 1}; }
     constexpr bool operator==(const Color&) const = default;
@@ -85,7 +85,9 @@ struct Rect {
     constexpr float YMax() const { return y + height; }
     constexpr bool operator==(const Rect&) const = default;
 
-    constexpr bool Contains(Vec2 p) const { return p.x >= XMin() && p.x < XMax() && p.y >= YMin() && p.y < YMax(); }
+    constexpr bool Contains(Vec2 p) const {
+        return p.x >= XMin() && p.x < XMax() && p.y >= YMin() && p.y < YMax();
+    }
     // Strict: rectangles that only touch along an edge do not overlap.
     constexpr bool Overlaps(const Rect& o) const {
         return o.XMax() > XMin() && o.XMin() < XMax() && o.YMax() > YMin() && o.YMin() < YMax();

@@ -30,7 +30,8 @@ Engine::Engine(EngineConfig config)
       input_(std::make_unique<Input>()),
       random_(std::make_unique<Random>(config_.seed)),
       screen_(std::make_unique<Screen>()),
-      prefs_(std::make_unique<Prefs>(config_.dataDir, [this](const std::string& line) { log_->Write(line); })),
+      prefs_(
+          std::make_unique<Prefs>(config_.dataDir, [this](const std::string& line) { log_->Write(line); })),
       audio_(std::make_unique<AudioSystem>(*this)),
       physics_(std::make_unique<Physics2D>(*this)),
       ui_(std::make_unique<UISystem>(*this)),
@@ -47,9 +48,13 @@ Engine::~Engine() {
     scene_->Clear();
 }
 
-void Engine::SetAdService(std::unique_ptr<AdService> service) { ads_ = std::move(service); }
+void Engine::SetAdService(std::unique_ptr<AdService> service) {
+    ads_ = std::move(service);
+}
 
-void Engine::SetPurchaseService(std::unique_ptr<PurchaseService> service) { store_ = std::move(service); }
+void Engine::SetPurchaseService(std::unique_ptr<PurchaseService> service) {
+    store_ = std::move(service);
+}
 
 void Engine::Frame(float realDeltaTime) {
     ++frameNumber_;

@@ -8,7 +8,9 @@ namespace {
 constexpr const char* kPhaseNames[] = {"Began", "Moved", "Stationary", "Ended", "Canceled"};
 }
 
-const char* TouchPhaseName(TouchPhase phase) { return kPhaseNames[static_cast<int>(phase)]; }
+const char* TouchPhaseName(TouchPhase phase) {
+    return kPhaseNames[static_cast<int>(phase)];
+}
 
 bool ParseTouchPhase(const char* name, TouchPhase& phase) {
     for (int i = 0; i < 5; ++i) {
@@ -20,15 +22,25 @@ bool ParseTouchPhase(const char* name, TouchPhase& phase) {
     return false;
 }
 
-const Touch& Input::GetTouch(int /*index*/) const { return touch_; }
+const Touch& Input::GetTouch(int /*index*/) const {
+    return touch_;
+}
 
-void Input::Press(Vec2 position) { events_.push_back({EventKind::Press, position}); }
+void Input::Press(Vec2 position) {
+    events_.push_back({EventKind::Press, position});
+}
 
-void Input::Move(Vec2 position) { events_.push_back({EventKind::Move, position}); }
+void Input::Move(Vec2 position) {
+    events_.push_back({EventKind::Move, position});
+}
 
-void Input::Release(Vec2 position) { events_.push_back({EventKind::Release, position}); }
+void Input::Release(Vec2 position) {
+    events_.push_back({EventKind::Release, position});
+}
 
-void Input::Cancel() { events_.push_back({EventKind::Cancel, pointer_}); }
+void Input::Cancel() {
+    events_.push_back({EventKind::Cancel, pointer_});
+}
 
 void Input::SetTouch(TouchPhase phase, Vec2 position) {
     hasDirect_ = true;

@@ -3,9 +3,9 @@
 // finger events) and the automation driver feed it; the game only reads it.
 #pragma once
 
-#include <deque>
-
 #include "platform/core/Math.h"
+
+#include <deque>
 
 namespace engine {
 

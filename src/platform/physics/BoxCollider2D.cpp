@@ -1,9 +1,9 @@
 #include "platform/physics/BoxCollider2D.h"
 
-#include <cmath>
-
 #include "platform/content/TypeRegistry.h"
 #include "platform/physics/ColliderReflection.h"
+
+#include <cmath>
 
 namespace engine {
 

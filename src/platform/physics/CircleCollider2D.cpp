@@ -1,10 +1,10 @@
 #include "platform/physics/CircleCollider2D.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/content/TypeRegistry.h"
 #include "platform/physics/ColliderReflection.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 

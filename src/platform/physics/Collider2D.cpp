@@ -16,8 +16,12 @@ Rigidbody2D* Collider2D::AttachedRigidbody() const {
     return nullptr;
 }
 
-void Collider2D::OnEnable() { GetEngine().GetPhysics().AddCollider(*this); }
+void Collider2D::OnEnable() {
+    GetEngine().GetPhysics().AddCollider(*this);
+}
 
-void Collider2D::OnDisable() { GetEngine().GetPhysics().RemoveCollider(*this); }
+void Collider2D::OnDisable() {
+    GetEngine().GetPhysics().RemoveCollider(*this);
+}
 
 }  // namespace engine

@@ -20,7 +20,8 @@ public:
     static constexpr int kIgnoreQueriesLayer = 2;
 
     Collider2D() = default;
-    Collider2D(const Collider2D& other) : Component(other), offset(other.offset), isTrigger(other.isTrigger), layer(other.layer) {}
+    Collider2D(const Collider2D& other)
+        : Component(other), offset(other.offset), isTrigger(other.isTrigger), layer(other.layer) {}
 
     // The collider's own point test, in world units.
     virtual bool OverlapPoint(Vec2 worldPoint) const = 0;

@@ -8,7 +8,10 @@ namespace engine {
 
 template <class T>
 void Collider2D::ReflectCollider(TypeBuilder<T>& type) {
-    type.EnabledField().Field("offset", &T::offset).Field("isTrigger", &T::isTrigger).Field("layer", &T::layer);
+    type.EnabledField()
+        .Field("offset", &T::offset)
+        .Field("isTrigger", &T::isTrigger)
+        .Field("layer", &T::layer);
 }
 
 }  // namespace engine

@@ -1,10 +1,5 @@
 #include "platform/physics/Physics2D.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include <box2d/box2d.h>
-
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -13,6 +8,11 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -126,7 +126,8 @@ void BuildFixture(Collider2D& collider, b2Body& body) {
         b2PolygonShape shape;
         const float halfWidth = std::max(std::fabs(box->size.x * scale.x) / 2, 0.001F);
         const float halfHeight = std::max(std::fabs(box->size.y * scale.y) / 2, 0.001F);
-        shape.SetAsBox(halfWidth, halfHeight, b2Vec2(collider.offset.x * scale.x, collider.offset.y * scale.y), 0);
+        shape.SetAsBox(halfWidth, halfHeight,
+                       b2Vec2(collider.offset.x * scale.x, collider.offset.y * scale.y), 0);
         definition.shape = &shape;
         body.CreateFixture(&definition);
     }
@@ -141,7 +142,8 @@ void Physics2D::AddCollider(Collider2D& collider) {
     const Pose pose = PoseOf(collider);
     b2BodyDef definition;
     const Rigidbody2D* rigidbody = collider.AttachedRigidbody();
-    definition.type = rigidbody != nullptr && rigidbody->bodyType != BodyType::Static ? b2_dynamicBody : b2_staticBody;
+    definition.type =
+        rigidbody != nullptr && rigidbody->bodyType != BodyType::Static ? b2_dynamicBody : b2_staticBody;
     definition.position = pose.position;
     definition.angle = pose.angle;
     definition.gravityScale = 0;

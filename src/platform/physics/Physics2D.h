@@ -4,14 +4,14 @@
 // destroyed since the last delivery). Handlers may spawn and destroy freely.
 #pragma once
 
+#include "platform/core/Math.h"
+#include "platform/scene/Ref.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
-
-#include "platform/core/Math.h"
-#include "platform/scene/Ref.h"
 
 class b2World;
 

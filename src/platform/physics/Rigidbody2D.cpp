@@ -10,6 +10,8 @@ struct EnumNames<BodyType> {
         {{BodyType::Dynamic, "Dynamic"}, {BodyType::Kinematic, "Kinematic"}, {BodyType::Static, "Static"}}};
 };
 
-void Rigidbody2D::Reflect(TypeBuilder<Rigidbody2D>& type) { type.Field("bodyType", &Rigidbody2D::bodyType); }
+void Rigidbody2D::Reflect(TypeBuilder<Rigidbody2D>& type) {
+    type.Field("bodyType", &Rigidbody2D::bodyType);
+}
 
 }  // namespace engine

@@ -1,10 +1,10 @@
 // A polyline through world positions; shown while enabled (the electric beam).
 #pragma once
 
-#include <vector>
-
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
+
+#include <vector>
 
 namespace engine {
 

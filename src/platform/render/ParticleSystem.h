@@ -15,7 +15,7 @@ template <class T>
 class TypeBuilder;
 
 class ParticleSystem final : public Component {
-  public:
+public:
     struct Particle {
         Vec2 position;
         Vec2 velocity;
@@ -53,7 +53,7 @@ class ParticleSystem final : public Component {
     int sortingOrder = 10;
     int maxParticles = 200;
 
-  private:
+private:
     void Emit();
     float NextUnit();
 

@@ -3,12 +3,12 @@
 // canvases, then the services' overlays (advertisements, the purchase dialog) on top.
 #pragma once
 
+#include "platform/core/Math.h"
+
 #include <array>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "platform/core/Math.h"
 
 namespace engine {
 

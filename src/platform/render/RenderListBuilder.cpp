@@ -55,7 +55,7 @@ std::array<Vec2, 4> TurnedCorners(Vec2 centre, float left, float right, float bo
 }
 
 class Builder {
-  public:
+public:
     Builder(Engine& engine, RenderList& list)
         : engine_(engine), list_(list), ui_(engine.GetUI()), camera_(Camera::Main(engine.GetScene())) {}
 
@@ -82,7 +82,7 @@ class Builder {
         engine_.Store().Draw(list_);
     }
 
-  private:
+private:
     void Collect(const GameObject& object) {
         if (!object.ActiveInHierarchy()) {
             return;
@@ -189,7 +189,8 @@ class Builder {
         int rows = 0;
         for (float y = firstRow; y < top - 1e-4F && rows < kMaxTilesPerSide; y += tile.y, ++rows) {
             int columns = 0;
-            for (float x = firstColumn; x < right - 1e-4F && columns < kMaxTilesPerSide; x += tile.x, ++columns) {
+            for (float x = firstColumn; x < right - 1e-4F && columns < kMaxTilesPerSide;
+                 x += tile.x, ++columns) {
                 const float x0 = std::max(x, left);
                 const float x1 = std::min(x + tile.x, right);
                 const float y0 = std::max(y, bottom);

@@ -15,7 +15,8 @@ public:
     // Draws one frame and presents it.
     virtual void Draw(const RenderList& list) = 0;
     // Saves the last drawn frame (drawing one first if none was drawn) as a PNG.
-    virtual bool SaveScreenshot(const RenderList& list, const std::filesystem::path& file, std::string& error) = 0;
+    virtual bool SaveScreenshot(const RenderList& list, const std::filesystem::path& file,
+                                std::string& error) = 0;
 };
 
 }  // namespace engine

@@ -1,12 +1,12 @@
 #include "platform/scene/Component.h"
 
-#include <atomic>
-
 #include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Sequence.h"
 #include "platform/time/Time.h"
+
+#include <atomic>
 
 namespace engine {
 
@@ -17,12 +17,22 @@ KindId NextKindId() {
 }
 }  // namespace detail
 
-Scene& Component::GetScene() const { return object_->GetScene(); }
-Engine& Component::GetEngine() const { return object_->GetScene().GetEngine(); }
-const Time& Component::GetTime() const { return GetEngine().GetTime(); }
-const Input& Component::GetInput() const { return GetEngine().GetInput(); }
+Scene& Component::GetScene() const {
+    return object_->GetScene();
+}
+Engine& Component::GetEngine() const {
+    return object_->GetScene().GetEngine();
+}
+const Time& Component::GetTime() const {
+    return GetEngine().GetTime();
+}
+const Input& Component::GetInput() const {
+    return GetEngine().GetInput();
+}
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && object_ != nullptr && object_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && object_ != nullptr && object_->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) {

@@ -2,10 +2,10 @@
 // and the game's behaviours alike. Game classes derive from this one class only.
 #pragma once
 
+#include "platform/scene/Ref.h"
+
 #include <cstddef>
 #include <cstdint>
-
-#include "platform/scene/Ref.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "platform/scene/GameObject.h"
 
-#include <algorithm>
-
 #include "platform/scene/Scene.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -95,8 +95,8 @@ void GameObject::SetPosition(Vec3 position) {
     const WorldTransform parent = parent_->World();
     const Vec3 parentPosition = parent.position;
     const Vec3 parentScale = parent.scale;
-    const Vec2 unrotated = math::Rotate({position.x - parentPosition.x, position.y - parentPosition.y},
-                                        -parent.rotation);
+    const Vec2 unrotated =
+        math::Rotate({position.x - parentPosition.x, position.y - parentPosition.y}, -parent.rotation);
     localPosition_ = {DivideOrZero(unrotated.x, parentScale.x), DivideOrZero(unrotated.y, parentScale.y),
                       DivideOrZero(position.z - parentPosition.z, parentScale.z)};
 }

@@ -2,15 +2,15 @@
 // parent, ordered children) and components. World placement is derived from the parents.
 #pragma once
 
+#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include "platform/core/Math.h"
-#include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 namespace engine {
 
@@ -76,7 +76,9 @@ public:
     void SetParent(GameObject* parent, bool keepWorld = true);
     const std::vector<GameObject*>& Children() const { return children_; }
     std::size_t ChildCount() const { return children_.size(); }
-    GameObject* Child(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    GameObject* Child(std::size_t index) const {
+        return index < children_.size() ? children_[index] : nullptr;
+    }
     GameObject* FindChild(std::string_view path) const;
     bool IsDescendantOf(const GameObject& ancestor) const;
 

@@ -49,7 +49,7 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): `ref = nullptr` reads naturally
+    Ref(std::nullptr_t) {}             // NOLINT(google-explicit-constructor): `ref = nullptr` reads naturally
     Ref(T* target) { Reset(target); }  // NOLINT(google-explicit-constructor)
 
     void Reset(T* target = nullptr) {

@@ -1,15 +1,15 @@
 #include "platform/scene/Scene.h"
 
-#include <algorithm>
-#include <functional>
-#include <unordered_set>
-
 #include "platform/content/Template.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/time/Sequence.h"
 #include "platform/time/Time.h"
+
+#include <algorithm>
+#include <functional>
+#include <unordered_set>
 
 namespace engine {
 
@@ -20,7 +20,9 @@ constexpr double kWaitSlack = 1e-6;
 
 Scene::Scene(Engine& engine) : engine_(&engine) {}
 
-Scene::~Scene() { Clear(); }
+Scene::~Scene() {
+    Clear();
+}
 
 GameObject& Scene::NewObject(std::string name, GameObject* parent, bool isTemplate) {
     std::uint32_t slot = 0;
@@ -114,7 +116,9 @@ void Scene::WakeComponent(Component& component) {
     pendingStarts_.push_back(&component);
 }
 
-void Scene::BeginConstruction() { ++constructionDepth_; }
+void Scene::BeginConstruction() {
+    ++constructionDepth_;
+}
 
 void Scene::EndConstruction() {
     if (--constructionDepth_ > 0) {
@@ -251,7 +255,8 @@ std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
 GameObject* Scene::FindByPath(std::string_view path) const {
     const auto slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (GameObject* root : roots_) {
         if (root->Name() == first) {
             if (GameObject* found = root->FindChild(rest)) {

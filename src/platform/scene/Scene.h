@@ -2,6 +2,9 @@
 // creation, spawning from templates, deferred destruction, start, update and timed sequences.
 #pragma once
 
+#include "platform/core/Math.h"
+#include "platform/scene/GameObject.h"
+
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -10,9 +13,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include "platform/core/Math.h"
-#include "platform/scene/GameObject.h"
 
 namespace engine {
 
@@ -39,8 +39,10 @@ public:
     GameObject& CreateTemplateObject(std::string name, GameObject* parent = nullptr);
     // Copies a template's tree at a world position and z rotation. References inside the template
     // to its own objects point into the copy. The copy keeps the template's name.
-    GameObject& Instantiate(const Template& source, Vec3 position, float rotation, GameObject* parent = nullptr);
-    GameObject& Instantiate(const GameObject& source, Vec3 position, float rotation, GameObject* parent = nullptr);
+    GameObject& Instantiate(const Template& source, Vec3 position, float rotation,
+                            GameObject* parent = nullptr);
+    GameObject& Instantiate(const GameObject& source, Vec3 position, float rotation,
+                            GameObject* parent = nullptr);
     // A copy that keeps the source's local placement under parent; into template storage when asked
     // (templates built on other templates) or into the scene (template instances of a scene file).
     GameObject& CloneUnder(const GameObject& source, GameObject* parent, bool asTemplate);

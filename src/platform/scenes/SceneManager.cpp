@@ -1,11 +1,11 @@
 #include "platform/scenes/SceneManager.h"
 
-#include <algorithm>
-
 #include "platform/content/ContentLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -14,11 +14,14 @@ int SceneManager::BuildIndexOf(const std::string& name) const {
     return found == buildList_.end() ? -1 : static_cast<int>(found - buildList_.begin());
 }
 
-void SceneManager::LoadScene(const std::string& name) { pending_ = name; }
+void SceneManager::LoadScene(const std::string& name) {
+    pending_ = name;
+}
 
 void SceneManager::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-        engine_.GetLog().Write("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
+        engine_.GetLog().Write("Scene with build index " + std::to_string(buildIndex) +
+                               " is not in the build list");
         return;
     }
     pending_ = buildList_[static_cast<std::size_t>(buildIndex)];

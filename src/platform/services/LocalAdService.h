@@ -16,7 +16,7 @@
 namespace engine {
 
 class LocalAdService : public AdService {
-  public:
+public:
     using Logger = std::function<void(const std::string&)>;
 
     static constexpr float kDefaultLoadSeconds = 1.5F;
@@ -64,7 +64,7 @@ class LocalAdService : public AdService {
     Rect BannerRect() const;
     Rect InterstitialCloseButton() const;
 
-  private:
+private:
     // One advertisement slot: what the simulated network has loaded, and the driver's override.
     struct Slot {
         bool loaded = false;

@@ -15,7 +15,7 @@
 namespace engine {
 
 class LocalPurchaseService : public PurchaseService {
-  public:
+public:
     static constexpr float kDefaultInitSeconds = 0.5F;
 
     explicit LocalPurchaseService(float initSeconds = kDefaultInitSeconds);
@@ -49,16 +49,16 @@ class LocalPurchaseService : public PurchaseService {
     // The price shown for a product: the donation sizes by id, the id itself for anything else.
     static std::string PriceText(const std::string& productId);
 
-  private:
+private:
     class LocalStoreController : public StoreController {
-      public:
+    public:
         explicit LocalStoreController(LocalPurchaseService& service) : service_(service) {}
         const std::vector<Product>& Products() const override { return products_; }
         const Product* WithId(const std::string& id) const override;
         void InitiatePurchase(const Product& product) override { service_.Purchase(product); }
         void SetProducts(std::vector<Product> products) { products_ = std::move(products); }
 
-      private:
+    private:
         LocalPurchaseService& service_;
         std::vector<Product> products_;
     };

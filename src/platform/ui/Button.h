@@ -2,11 +2,11 @@
 // operations. Its object's Image is drawn tinted by the button's state (normal, pressed, disabled).
 #pragma once
 
-#include <vector>
-
 #include "platform/content/Binding.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
+
+#include <vector>
 
 namespace engine {
 

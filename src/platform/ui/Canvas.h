@@ -4,10 +4,10 @@
 // transforms (the build menu, the range indicators) and is drawn among the sprites by its sorting order.
 #pragma once
 
+#include "platform/scene/Component.h"
+
 #include <array>
 #include <utility>
-
-#include "platform/scene/Component.h"
 
 namespace engine {
 

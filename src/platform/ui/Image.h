@@ -2,12 +2,12 @@
 // left). Without a picture it is a plain coloured rectangle.
 #pragma once
 
-#include <array>
-#include <utility>
-
 #include "platform/content/AssetNames.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
+
+#include <array>
+#include <utility>
 
 namespace engine {
 

@@ -1,13 +1,13 @@
 // What the two text kinds share: the text, its font and size, colour and alignment.
 #pragma once
 
-#include <string>
-
 #include "platform/content/AssetNames.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Math.h"
 #include "platform/render/RenderList.h"
 #include "platform/scene/Component.h"
+
+#include <string>
 
 namespace engine {
 

@@ -124,7 +124,8 @@ std::optional<UISystem::ElementGeometry> UISystem::Geometry(const GameObject& el
                 const Vec3 base = parent->Position();
                 const Vec3 parentScale = parent->LossyScale();
                 const Vec3 local = canvasObject.LocalPosition();
-                origin = {base.x + local.x * parentScale.x, base.y + local.y * parentScale.y, base.z + local.z};
+                origin = {base.x + local.x * parentScale.x, base.y + local.y * parentScale.y,
+                          base.z + local.z};
             }
             worldPosition = {origin.x + below.position.x, origin.y + below.position.y, origin.z};
             worldRotation = below.rotation;

@@ -4,11 +4,11 @@
 // and for the driver.
 #pragma once
 
-#include <optional>
-#include <vector>
-
 #include "platform/core/Math.h"
 #include "platform/scene/Ref.h"
+
+#include <optional>
+#include <vector>
 
 namespace engine {
 

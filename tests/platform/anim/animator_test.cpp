@@ -24,7 +24,7 @@ using testsupport::Step;
 
 // Stands for a game component whose operations the animations call.
 class Probe : public engine::Component {
-  public:
+public:
     static void Reflect(engine::TypeBuilder<Probe>& type) {
         type.Op("Ping", &Probe::Ping).Op("Note", &Probe::Note).Op("EndAttack", &Probe::EndAttack);
     }
@@ -45,7 +45,7 @@ json Event(float time, const std::string& call, json arg = nullptr) {
 }
 
 class AnimatorTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         content_ = testsupport::TempDir("anim-content");
         std::filesystem::create_directories(content_ / "art");

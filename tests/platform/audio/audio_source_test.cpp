@@ -5,9 +5,9 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/scene/Scene.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ using nlohmann::json;
 using testsupport::Step;
 
 class AudioSourceTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const auto content = testsupport::TempDir("audio-content");
         testwav::WriteWav(content / "sounds" / "beep.wav");

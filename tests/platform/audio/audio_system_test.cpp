@@ -23,7 +23,7 @@ using testsupport::Step;
 
 // Remembers what it was asked; a test ends a voice by clearing its playing flag.
 class RecordingBackend : public engine::AudioBackend {
-  public:
+public:
     struct Voice {
         std::filesystem::path clip;
         bool loop = false;
@@ -45,7 +45,7 @@ class RecordingBackend : public engine::AudioBackend {
 };
 
 class AudioSystemTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         content_ = testsupport::TempDir("audio-content");
         testwav::WriteWav(content_ / "sounds" / "beep.wav");  // 0.5 s

@@ -87,15 +87,18 @@ TEST_F(HostileContentTest, AReferenceFieldSetAgainInTheSameFileTakesOnlyTheLater
 TEST_F(HostileContentTest, AWholeNumberBeyondTheIntRangeIsAProblemAndNeverConverted) {
     // A double that large was turned into a 64-bit integer before its range was checked: undefined.
     for (const char* number : {"1e300", "-1e300", "2147483648.0", "2.5"}) {
-        const auto problems = LoadText(std::string(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": )") +
-                                       number + "}]}]}");
+        const auto problems = LoadText(
+            std::string(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": )") +
+            number + "}]}]}");
         ASSERT_EQ(problems.size(), 1U) << number;
         EXPECT_EQ(problems[0].pointer, "/objects/0/components/0/number") << number;
         EXPECT_EQ(problems[0].message, "expected a whole number") << number;
         EXPECT_TRUE(engine_->GetScene().Roots().empty());
     }
-    ASSERT_TRUE(LoadText(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": -2147483648.0}]}]})")
-                    .empty());
+    ASSERT_TRUE(
+        LoadText(
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": -2147483648.0}]}]})")
+            .empty());
     EXPECT_EQ(testsupport::Get<Probe>(*engine_, "A").number, INT32_MIN);
 }
 
@@ -113,8 +116,10 @@ TEST_F(HostileContentTest, ANumberBeyondTheRangeOfAFloatIsAProblemAndNeverConver
         EXPECT_EQ(problems[0].pointer, c.pointer) << c.object;
         EXPECT_EQ(problems[0].message, "a number is too large to be read") << c.object;
     }
-    ASSERT_TRUE(LoadText(R"({"objects": [{"name": "A", "position": [3e38, -3e38, 18446744073709551615]}]})").empty());
-    EXPECT_EQ(testsupport::Find(*engine_, "A").LocalPosition(), engine::Vec3(3e38F, -3e38F, 18446744073709551615.0F));
+    ASSERT_TRUE(
+        LoadText(R"({"objects": [{"name": "A", "position": [3e38, -3e38, 18446744073709551615]}]})").empty());
+    EXPECT_EQ(testsupport::Find(*engine_, "A").LocalPosition(),
+              engine::Vec3(3e38F, -3e38F, 18446744073709551615.0F));
 }
 
 TEST_F(HostileContentTest, AWholeNumberArgumentBeyondTheIntRangeIsHeldAtItsEnd) {
@@ -122,12 +127,17 @@ TEST_F(HostileContentTest, AWholeNumberArgumentBeyondTheIntRangeIsHeldAtItsEnd) 
     const struct {
         const char* argument;
         int received;
-    } cases[] = {{"1e300", INT32_MAX}, {"-1e300", INT32_MIN}, {"18446744073709551615", INT32_MAX},
-                 {"-9223372036854775808", INT32_MIN}, {"2.9", 2}, {"-7", -7}};
+    } cases[] = {{"1e300", INT32_MAX},
+                 {"-1e300", INT32_MIN},
+                 {"18446744073709551615", INT32_MAX},
+                 {"-9223372036854775808", INT32_MIN},
+                 {"2.9", 2},
+                 {"-7", -7}};
     for (const auto& c : cases) {
-        const auto problems = LoadText(std::string(R"({"objects": [{"name": "Go", "components": [{"type": "Probe"},
+        const auto problems =
+            LoadText(std::string(R"({"objects": [{"name": "Go", "components": [{"type": "Probe"},
             {"type": "Button", "onClick": [{"target": "Go", "call": "Probe.Add", "arg": )") +
-                                       c.argument + "}]}]}]}");
+                     c.argument + "}]}]}]}");
         ASSERT_TRUE(problems.empty()) << problems.front().ToString();
         engine::GameObject& go = testsupport::Find(*engine_, "Go");
         ASSERT_TRUE(go.GetComponent<engine::Button>()->onClick.front().Invoke(engine_->Types()));

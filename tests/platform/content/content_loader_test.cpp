@@ -17,7 +17,7 @@ using testsupport::Probe;
 namespace {
 
 class ContentTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir_ = testsupport::TempDir("content");
         std::filesystem::create_directories(dir_ / "scenes");

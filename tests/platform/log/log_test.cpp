@@ -19,7 +19,7 @@ std::string ReadFile(const fs::path& file) {
 }
 
 class LogTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override {
         std::error_code error;
         fs::remove_all(dir, error);

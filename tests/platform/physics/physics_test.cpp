@@ -19,7 +19,7 @@ using testsupport::Probe;
 namespace {
 
 class PhysicsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine_ = testsupport::MakeEngine();
         engine_->Types().Register<Probe>("Probe");

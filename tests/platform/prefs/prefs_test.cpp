@@ -29,7 +29,7 @@ std::string ReadFile(const fs::path& file) {
 }
 
 class PrefsTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override {
         std::error_code error;
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, error);

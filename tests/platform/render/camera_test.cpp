@@ -15,7 +15,7 @@ using engine::Vec3;
 using nlohmann::json;
 
 class CameraMapping : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         testsupport::LoadScene(*engine_, json::parse(R"({"objects": [
             {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10],

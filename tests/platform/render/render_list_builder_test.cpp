@@ -133,7 +133,7 @@ TEST(RenderListOrder, WithoutACameraOnlyScreenCanvasesAreDrawn) {
 }
 
 class ImageFill : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         // A 400 x 100 bar centred on the screen: x 340..740, y 910..1010.
         testsupport::LoadScene(*engine_, json::parse(R"({"objects": [{
@@ -323,13 +323,14 @@ namespace {
 
 TEST(RenderListTilingTest, TiledSpritesSitOnAWorldGridAndCropTheirEdges) {
     auto engine = testsupport::MakeEngine();
-    testsupport::LoadScene(
-        *engine, {{"objects",
-                   {CameraObject(),
-                    {{"name", "Ground"},
-                     {"position", {1, 1, 0}},
-                     {"components",
-                      json::array({{{"type", "SpriteRenderer"}, {"sprite", "tile.png"}, {"size", {3, 2}}, {"tileSize", {2, 2}}}})}}}}});
+    testsupport::LoadScene(*engine, {{"objects",
+                                      {CameraObject(),
+                                       {{"name", "Ground"},
+                                        {"position", {1, 1, 0}},
+                                        {"components", json::array({{{"type", "SpriteRenderer"},
+                                                                     {"sprite", "tile.png"},
+                                                                     {"size", {3, 2}},
+                                                                     {"tileSize", {2, 2}}}})}}}}});
     const engine::RenderList list = Build(*engine);
     std::vector<std::pair<float, float>> columns;
     for (const DrawItem& item : list.Items()) {

@@ -39,7 +39,7 @@ constexpr int kShowSuccess = 4;
 constexpr int kShowFail = 5;
 
 class LocalAdServiceTest : public ::testing::Test {
-  protected:
+protected:
     LocalAdServiceTest() {
         ads.SetBannerHandler([this](int code, const std::string& error) {
             events.push_back({"banner", code, error});

@@ -21,7 +21,7 @@ using engine::Vec2;
 
 // Writes every answer as one line: "initialized", "init failed: R", "purchased: ID", "failed: ID R".
 class RecordingListener : public engine::PurchaseListener {
-  public:
+public:
     void OnInitialized(engine::StoreController& controller,
                        engine::ExtensionProvider& /*extensions*/) override {
         answers.push_back("initialized");
@@ -45,7 +45,7 @@ class RecordingListener : public engine::PurchaseListener {
 };
 
 class LocalPurchaseServiceTest : public ::testing::Test {
-  protected:
+protected:
     void Advance(float seconds) {
         constexpr float kFrame = 1.0F / 60.0F;
         for (float passed = 0; passed < seconds; passed += kFrame) {
@@ -233,7 +233,7 @@ TEST_F(LocalPurchaseServiceTest, AnswersGoToTheListenerOfTheMoment) {
 
 // A listener that buys again from inside its answer must find the first dialog already closed.
 class RebuyingListener : public RecordingListener {
-  public:
+public:
     engine::PurchaseProcessingResult ProcessPurchase(const engine::PurchaseEvent& purchase) override {
         RecordingListener::ProcessPurchase(purchase);
         if (store != nullptr && purchase.purchasedProduct.id == "one_tl_donate") {

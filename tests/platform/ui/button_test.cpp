@@ -24,7 +24,7 @@ using nlohmann::json;
 
 // Records which button called it.
 class ClickProbe : public engine::Component {
-  public:
+public:
     static void Reflect(engine::TypeBuilder<ClickProbe>& type) { type.Op("Hit", &ClickProbe::Hit); }
     void Hit(int which) { hits.push_back(which); }
     std::vector<int> hits;
@@ -48,7 +48,7 @@ json ButtonObject(const std::string& name, float x, int which) {
 }
 
 class ButtonPress : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine_->Types().Register<ClickProbe>("ClickProbe");
         Load(json::array());

@@ -23,7 +23,7 @@ float AtShare(float share) {
 }
 
 class SliderDrag : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         testsupport::LoadScene(*engine_, json::parse(R"({"objects": [{
             "name": "UI", "components": [{"type": "Canvas"}],

@@ -34,7 +34,7 @@ json Box(const std::string& name, json position, json size, json extra = json::o
 }
 
 class ScreenCanvasGeometry : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         // The canvas object's own placement must not move its elements.
         testsupport::LoadScene(*engine_, json::parse(R"({"objects": [{
@@ -82,7 +82,7 @@ TEST_F(ScreenCanvasGeometry, PointInRectangleIncludesTheEdges) {
 }
 
 class WorldCanvasGeometry : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         testsupport::LoadScene(*engine_, json::parse(R"({"objects": [
             {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10],
@@ -160,7 +160,7 @@ TEST(UIVisibility, NeedsAnActiveObjectUnderAnActiveCanvasOverlappingTheScreen) {
 }
 
 class Raycasting : public ::testing::Test {
-  protected:
+protected:
     // Two screen canvases and a world canvas, each with an element over the screen's centre.
     void SetUp() override {
         const json centre = {540, 960, 0};
