@@ -1,0 +1,86 @@
+// Every shipped defender is heard when it is built and when it is sold, and not at all once the player
+// has switched the level's sound off.
+#include "support/TestSupport.h"
+
+#include "level/UIEnvironment.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/Template.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scenes/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr const char* kDefenders[] = {"FireDefender", "ElectricDefender", "ToxicDefender",
+                                      "DeceleratorDefender", "TechnoDefender"};
+
+class DefenderSounds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine_ = testsupport::MakeEngine(testsupport::ContentDir());
+        ASSERT_TRUE(engine_->GetSceneManager().LoadNow("Level1"));
+        testsupport::Step(*engine_, 2);
+    }
+
+    // Built away from the road and the enemies, so nothing but the sounds happens.
+    engine::GameObject& Build(const std::string& name) {
+        const engine::Template* defender = engine_->Content().GetTemplate(name);
+        EXPECT_NE(defender, nullptr) << name;
+        engine::GameObject& built = engine_->GetScene().Instantiate(*defender->Root(), {-40, -40, 0}, 0);
+        testsupport::Step(*engine_);
+        return built;
+    }
+
+    static const engine::AudioSource* SoundOf(const engine::GameObject& defender, const std::string& child) {
+        const engine::GameObject* holder = defender.FindChild(child);
+        return holder != nullptr ? holder->GetComponent<engine::AudioSource>() : nullptr;
+    }
+
+    // Sold: the sale destroys the defender in play.
+    int OneShotsWhenSold(engine::GameObject& defender) {
+        const int before = engine_->GetAudio().OneShotsPlayed();
+        engine_->GetScene().Destroy(&defender);
+        testsupport::Step(*engine_);
+        return engine_->GetAudio().OneShotsPlayed() - before;
+    }
+
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+TEST_F(DefenderSounds, EachDefenderPlaysItsBuildSoundAndItsSellSound) {
+    for (const char* name : kDefenders) {
+        engine::GameObject& defender = Build(name);
+        const engine::AudioSource* build = SoundOf(defender, "BuildSound");
+        const engine::AudioSource* sell = SoundOf(defender, "SellSound");
+        ASSERT_NE(build, nullptr) << name;
+        ASSERT_NE(sell, nullptr) << name;
+        EXPECT_EQ(build->clip.value, "build.wav") << name;
+        EXPECT_TRUE(build->IsPlaying()) << name;
+        EXPECT_FALSE(build->mute) << name;
+        EXPECT_EQ(sell->clip.value, "sell.wav") << name;
+        EXPECT_EQ(OneShotsWhenSold(defender), 1) << name;
+    }
+}
+
+TEST_F(DefenderSounds, WithTheSoundSwitchedOffNeitherIsHeard) {
+    auto* hud = engine_->GetScene().FindFirst<game::UIEnvironment>();
+    ASSERT_NE(hud, nullptr);
+    hud->SetSoundState();
+    testsupport::Step(*engine_);
+    for (const char* name : kDefenders) {
+        engine::GameObject& defender = Build(name);
+        const engine::AudioSource* build = SoundOf(defender, "BuildSound");
+        ASSERT_NE(build, nullptr) << name;
+        EXPECT_TRUE(build->mute) << name;
+        EXPECT_EQ(OneShotsWhenSold(defender), 0) << name;
+    }
+}
+
+}  // namespace
