@@ -1,5 +1,6 @@
 #include "level/LevelComponents.h"
 
+#include "level/BaseAlarm.h"
 #include "level/RoadView.h"
 #include "level/UIEnvironment.h"
 #include "platform/content/TypeRegistry.h"
@@ -8,7 +9,9 @@ namespace game {
 
 // Kinds update in the order they are registered here.
 void RegisterLevelComponents(engine::TypeRegistry& types) {
-    types.Register<UIEnvironment>("UIEnvironment").Register<RoadView>("RoadView");
+    types.Register<UIEnvironment>("UIEnvironment")
+        .Register<RoadView>("RoadView")
+        .Register<BaseAlarm>("BaseAlarm");
 }
 
 }  // namespace game

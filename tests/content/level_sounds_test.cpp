@@ -1,5 +1,5 @@
-// Every shipped defender is heard when it is built and when it is sold, and not at all once the player
-// has switched the level's sound off.
+// The sounds of a level as shipped: every defender is heard when it is built and when it is sold, the
+// base thuds whenever it loses health, and none of them once the player has switched the sound off.
 #include "support/TestSupport.h"
 
 #include "level/UIEnvironment.h"
@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kDefenders[] = {"FireDefender", "ElectricDefender", "ToxicDefender",
                                       "DeceleratorDefender", "TechnoDefender"};
 
-class DefenderSounds : public ::testing::Test {
+class LevelSounds : public ::testing::Test {
 protected:
     void SetUp() override {
         engine_ = testsupport::MakeEngine(testsupport::ContentDir());
@@ -54,7 +54,7 @@ protected:
     std::unique_ptr<engine::Engine> engine_;
 };
 
-TEST_F(DefenderSounds, EachDefenderPlaysItsBuildSoundAndItsSellSound) {
+TEST_F(LevelSounds, EachDefenderPlaysItsBuildSoundAndItsSellSound) {
     for (const char* name : kDefenders) {
         engine::GameObject& defender = Build(name);
         const engine::AudioSource* build = SoundOf(defender, "BuildSound");
@@ -69,7 +69,7 @@ TEST_F(DefenderSounds, EachDefenderPlaysItsBuildSoundAndItsSellSound) {
     }
 }
 
-TEST_F(DefenderSounds, WithTheSoundSwitchedOffNeitherIsHeard) {
+TEST_F(LevelSounds, WithTheSoundSwitchedOffNeitherIsHeard) {
     auto* hud = engine_->GetScene().FindFirst<game::UIEnvironment>();
     ASSERT_NE(hud, nullptr);
     hud->SetSoundState();
@@ -81,6 +81,33 @@ TEST_F(DefenderSounds, WithTheSoundSwitchedOffNeitherIsHeard) {
         EXPECT_TRUE(build->mute) << name;
         EXPECT_EQ(OneShotsWhenSold(defender), 0) << name;
     }
+}
+
+TEST_F(LevelSounds, TheBaseThudsAtEveryLossOfHealthOnly) {
+    auto* hud = engine_->GetScene().FindFirst<game::UIEnvironment>();
+    ASSERT_NE(hud, nullptr);
+    const engine::GameObject* holder = engine_->GetScene().FindObjectByName("BaseAlarm");
+    ASSERT_NE(holder, nullptr);
+    engine::AudioSource* alarm = holder->GetComponent<engine::AudioSource>();
+    ASSERT_NE(alarm, nullptr);
+    EXPECT_EQ(alarm->clip.value, "base_hit.wav");
+    EXPECT_FALSE(alarm->IsPlaying());
+
+    hud->SetCoinText(50);
+    testsupport::Step(*engine_);
+    EXPECT_FALSE(alarm->IsPlaying());
+
+    hud->SetHealthText(1);
+    testsupport::Step(*engine_);
+    EXPECT_TRUE(alarm->IsPlaying());
+    alarm->Stop();
+    testsupport::Step(*engine_, 5);
+    EXPECT_FALSE(alarm->IsPlaying());
+
+    hud->SetSoundState();
+    hud->SetHealthText(1);
+    testsupport::Step(*engine_);
+    EXPECT_TRUE(alarm->mute);
 }
 
 }  // namespace
