@@ -2,6 +2,7 @@
 
 #include "level/BaseAlarm.h"
 #include "level/RoadView.h"
+#include "level/ScreenJingle.h"
 #include "level/UIEnvironment.h"
 #include "platform/content/TypeRegistry.h"
 
@@ -11,7 +12,8 @@ namespace game {
 void RegisterLevelComponents(engine::TypeRegistry& types) {
     types.Register<UIEnvironment>("UIEnvironment")
         .Register<RoadView>("RoadView")
-        .Register<BaseAlarm>("BaseAlarm");
+        .Register<BaseAlarm>("BaseAlarm")
+        .Register<ScreenJingle>("ScreenJingle");
 }
 
 }  // namespace game

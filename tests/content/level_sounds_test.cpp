@@ -1,5 +1,6 @@
 // The sounds of a level as shipped: every defender is heard when it is built and when it is sold, the
-// base thuds whenever it loses health, and none of them once the player has switched the sound off.
+// base thuds whenever it loses health, the end screens play their tunes, and none of them is heard once
+// the player has switched the sound off.
 #include "support/TestSupport.h"
 
 #include "level/UIEnvironment.h"
@@ -109,5 +110,62 @@ TEST_F(LevelSounds, TheBaseThudsAtEveryLossOfHealthOnly) {
     testsupport::Step(*engine_);
     EXPECT_TRUE(alarm->mute);
 }
+
+// The one-shots played in the frame in which the screen first shows, stepping until it does.
+int OneShotsAsTheScreenAppears(engine::Engine& engine, const std::string& screen) {
+    const engine::GameObject* shown = engine.GetScene().FindByPath(screen);
+    EXPECT_NE(shown, nullptr) << screen;
+    for (int frame = 0; frame < 600 && shown != nullptr; ++frame) {
+        const int before = engine.GetAudio().OneShotsPlayed();
+        testsupport::Step(engine);
+        if (shown->ActiveInHierarchy()) {
+            return engine.GetAudio().OneShotsPlayed() - before;
+        }
+    }
+    ADD_FAILURE() << screen << " never showed";
+    return -1;
+}
+
+struct JingleCase {
+    const char* name;
+    bool soundOff;
+    bool lose;
+    int oneShots;
+};
+
+class LevelJingles : public ::testing::TestWithParam<JingleCase> {};
+
+TEST_P(LevelJingles, TheEndScreensPlayTheirTuneOnceThroughTheSilenceThatFollows) {
+    auto engine = testsupport::MakeEngine(testsupport::ContentDir());
+    ASSERT_TRUE(engine->GetSceneManager().LoadNow("Level1"));
+    testsupport::Step(*engine, 2);
+    auto* hud = engine->GetScene().FindFirst<game::UIEnvironment>();
+    ASSERT_NE(hud, nullptr);
+    if (GetParam().soundOff) {
+        hud->SetSoundState();
+        testsupport::Step(*engine);
+    }
+    if (GetParam().lose) {
+        hud->SetHealthText(1000);
+        EXPECT_EQ(OneShotsAsTheScreenAppears(*engine, "HUD/LoseScreen"), GetParam().oneShots);
+    } else {
+        // As the spawner ends a won level: the screen first, then every source silenced.
+        const int before = engine->GetAudio().OneShotsPlayed();
+        hud->CallWinScreen();
+        hud->SetAudioMute(true);
+        testsupport::Step(*engine);
+        EXPECT_TRUE(testsupport::Find(*engine, "HUD/WinScreen").ActiveInHierarchy());
+        EXPECT_EQ(engine->GetAudio().OneShotsPlayed() - before, GetParam().oneShots);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LevelJingles,
+                         ::testing::Values(JingleCase{"Win", false, false, 1},
+                                           JingleCase{"Lose", false, true, 1},
+                                           JingleCase{"WinWithTheSoundOff", true, false, 0},
+                                           JingleCase{"LoseWithTheSoundOff", true, true, 0}),
+                         [](const ::testing::TestParamInfo<JingleCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
