@@ -148,8 +148,8 @@ int RunAutoplay(engine::Engine& engine, const std::string& level, const std::str
         }
     }
     bool allPlayed = true;
-    for (const std::string& name : levels) {
-        const nlohmann::json line = PlayLevel(engine, name, bot);
+    for (const std::string& levelName : levels) {
+        const nlohmann::json line = PlayLevel(engine, levelName, bot);
         std::cout << line.dump() << '\n' << std::flush;
         allPlayed = allPlayed && line["result"] != "error";
     }

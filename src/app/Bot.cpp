@@ -18,6 +18,7 @@
 #include "platform/ui/Label.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -59,8 +60,8 @@ constexpr Plan kTechno{"UIManager.InstantiateTechnoDefender", &game::UIManager::
 
 // The builder's order: the cheap flame first, a beam for the tough ones, then slowing and poison to hold
 // the crowds in the flames, and a drone launcher once the road is covered.
-const Plan kBuildOrder[] = {kFire,     kFire,   kElectric,    kDecelerator, kFire,  kToxic,    kFire,
-                            kElectric, kTechno, kDecelerator, kFire,        kToxic, kElectric, kFire};
+const std::array kBuildOrder{kFire,     kFire,   kElectric,    kDecelerator, kFire,  kToxic,    kFire,
+                             kElectric, kTechno, kDecelerator, kFire,        kToxic, kElectric, kFire};
 
 bool Shown(const engine::Ref<engine::GameObject>& object) {
     return object && object->ActiveInHierarchy();
@@ -357,7 +358,7 @@ std::optional<engine::Vec2> Bot::BestSpot(const Offer& offer) const {
     float bestScore = kLeastCoverage;
     for (int y = static_cast<int>(std::ceil(lowestSpot_)); static_cast<float>(y) <= highestSpot_; ++y) {
         for (int x = 1; static_cast<float>(x) + 1 <= width_; ++x) {
-            if (refused_.count({x, y}) != 0) {
+            if (refused_.contains({x, y})) {
                 continue;
             }
             const engine::Vec2 spot{static_cast<float>(x), static_cast<float>(y)};

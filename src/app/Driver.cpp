@@ -261,7 +261,7 @@ json Driver::Press(const json& command) {
         matches = actions_.ButtonsShowing(command["text"].get<std::string>());
     } else if (command.contains("call")) {
         if (!command["call"].is_string()) {
-            throw CommandError("\"call\" must be \"Kind.Operation\"");
+            throw CommandError(R"("call" must be "Kind.Operation")");
         }
         what = "bound to " + Quoted(command["call"].get<std::string>());
         matches = actions_.ButtonsBoundTo(command["call"].get<std::string>(),

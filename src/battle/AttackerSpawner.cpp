@@ -58,7 +58,7 @@ void AttackerSpawner::Reflect(engine::TypeBuilder<AttackerSpawner>& type) {
 
 void AttackerSpawner::Start() {
     maxWave = static_cast<int>(enemiesPerWave.size());
-    if (UIEnvironment* ui = GetScene().FindFirst<UIEnvironment>()) {
+    if (auto* ui = GetScene().FindFirst<UIEnvironment>()) {
         uiEnvironment = &ui->Object();
     }
 }

@@ -169,7 +169,7 @@ void Enemy::MoveEnemysTowardPaths() {
 }
 
 void Enemy::GetEndedNodePath() {
-    if (UIEnvironment* ui = GetScene().FindFirst<UIEnvironment>()) {
+    if (auto* ui = GetScene().FindFirst<UIEnvironment>()) {
         ui->SetHealthText(1);
     }
     GetScene().Destroy(&Object());

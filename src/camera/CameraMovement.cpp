@@ -28,7 +28,7 @@ void CameraMovement::Reflect(engine::TypeBuilder<CameraMovement>& type) {
 }
 
 void CameraMovement::Start() {
-    if (UIManager* placement = GetScene().FindFirst<UIManager>()) {
+    if (auto* placement = GetScene().FindFirst<UIManager>()) {
         uiManager = &placement->Object();
     }
 }
@@ -88,7 +88,7 @@ void CameraMovement::EndTouch() {
         return;
     }
     cursor->SetActive(true);
-    if (UIManager* placement = cursor->GetComponent<UIManager>()) {
+    if (auto* placement = cursor->GetComponent<UIManager>()) {
         placement->SetAllowForbiddenAS(false);
     }
 }

@@ -68,7 +68,7 @@ void Projectile::OnTriggerStay2D(engine::Collider2D& other) {
     const engine::GameObject& self = Object();
     const bool burns = HasKindTag(self, "Fire");
     if (burns || HasKindTag(self, "Toxic")) {
-        Enemy* enemy = other.Object().GetComponent<Enemy>();
+        auto* enemy = other.Object().GetComponent<Enemy>();
         if (enemy == nullptr) {
             return;
         }

@@ -89,7 +89,7 @@ void TechnologicDefender::SelectTappedEnemy(const std::vector<Enemy*>& enemies) 
         selectedEnemy = enemy;
         const UIEnvironment* hud = GetScene().FindFirst<UIEnvironment>();
         if (hud != nullptr && !hud->GetGameIsStopMode()) {
-            if (UIManager* cursor = GetScene().FindFirst<UIManager>()) {
+            if (auto* cursor = GetScene().FindFirst<UIManager>()) {
                 cursor->EnableArrowSelection(enemy);
             }
         }

@@ -262,7 +262,7 @@ void UIEnvironment::StartLoseScreenCountDown() {
 // ---- Pause, speed and the settings panel ----
 
 void UIEnvironment::StopGame() {
-    UIManager* placement = GetScene().FindFirst<UIManager>();
+    auto* placement = GetScene().FindFirst<UIManager>();
     if (placement != nullptr) {
         placement->DisableAllowShowCanvas();
     }
@@ -296,7 +296,7 @@ void UIEnvironment::SelectX1andX2Mode() {
     if (isGameStopMode) {
         return;
     }
-    if (UIManager* placement = GetScene().FindFirst<UIManager>()) {
+    if (auto* placement = GetScene().FindFirst<UIManager>()) {
         placement->DisableAllowShowCanvas();
     }
     isX1Mode = !isX1Mode;
@@ -404,13 +404,13 @@ void UIEnvironment::YesButton() {
     if (isActiveRestartMenu) {
         GetEngine().GetTime().SetTimeScale(1);
         SetAudioMute(false);
-        if (SceneLoadManager* scenes = GetScene().FindFirst<SceneLoadManager>()) {
+        if (auto* scenes = GetScene().FindFirst<SceneLoadManager>()) {
             scenes->RestartScene();
         }
         DisableBannerAdv(settingsBackGround.Get());
     } else if (isActiveMainMenu) {
         GetEngine().GetTime().SetTimeScale(1);
-        if (SceneLoadManager* scenes = GetScene().FindFirst<SceneLoadManager>()) {
+        if (auto* scenes = GetScene().FindFirst<SceneLoadManager>()) {
             scenes->MainMenuScreen();
         }
         DisableBannerAdv(settingsBackGround.Get());
@@ -438,17 +438,17 @@ void UIEnvironment::WinOkButton() {
     if (reached <= level && level <= kLastLevelToRaise) {
         prefs.SetInt(LEVEL_STORY_NAME, level + 1);
     }
-    if (UIManager* placement = GetScene().FindFirst<UIManager>()) {
+    if (auto* placement = GetScene().FindFirst<UIManager>()) {
         placement->DisableAllowShowCanvas();
     }
     ShowInterstitialAdv();
-    if (SceneLoadManager* scenes = GetScene().FindFirst<SceneLoadManager>()) {
+    if (auto* scenes = GetScene().FindFirst<SceneLoadManager>()) {
         scenes->LevelSelectionScreen();
     }
 }
 
 void UIEnvironment::LScreenRestartButton() {
-    if (SceneLoadManager* scenes = GetScene().FindFirst<SceneLoadManager>()) {
+    if (auto* scenes = GetScene().FindFirst<SceneLoadManager>()) {
         scenes->RestartScene();
     }
 }

@@ -109,7 +109,7 @@ engine::Sequence HelpLevelAtackerSpawner::InstantiateEnemy() {
         }
         engine::GameObject& copy =
             GetScene().Instantiate(*selectedEnemy.Get(), spawnPlace->Position(), spawnPlace->Rotation());
-        if (Enemy* enemy = copy.GetComponent<Enemy>()) {
+        if (auto* enemy = copy.GetComponent<Enemy>()) {
             enemy->startHealth *= 1.0F + static_cast<float>(currentWave) * kHealthPercentPerWave / 100.0F;
             enemy->currentHealth = enemy->startHealth;
         }
@@ -126,7 +126,7 @@ void HelpLevelAtackerSpawner::CompleteHelpLevel() {
         ui->CallWinScreen();
         ui->SetAudioMute(true);
     }
-    if (UIManager* uiManager = GetScene().FindFirst<UIManager>()) {
+    if (auto* uiManager = GetScene().FindFirst<UIManager>()) {
         uiManager->SetHelpLevelPanelIsActive(false);
     }
     // This step comes back every second frame while the win screen stays up; once the completion is on

@@ -129,7 +129,7 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& type) {
 }
 
 void UIManager::Start() {
-    if (UIEnvironment* environment = GetScene().FindFirst<UIEnvironment>()) {
+    if (auto* environment = GetScene().FindFirst<UIEnvironment>()) {
         uiEnvironment = &environment->Object();
     }
     paths.clear();

@@ -2,6 +2,7 @@
 // so `--check-content` lists all of a file's mistakes at once.
 #include "platform/anim/AnimationFields.h"
 
+#include <array>
 #include <initializer_list>
 #include <string_view>
 
@@ -9,7 +10,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kProperties[] = {"position", "scale", "rotation", "colour", "sprite"};
+constexpr std::array<const char*, 5> kProperties{"position", "scale", "rotation", "colour", "sprite"};
 
 bool RejectUnknownKeys(const json& in, std::initializer_list<std::string_view> known, const char* what,
                        FieldReader& reader) {
@@ -74,7 +75,7 @@ bool CheckTrack(const AnimationTrack& track, FieldReader& reader) {
         if (count == 0) {
             if (!key.value.empty()) {
                 PointerScope scope(reader, "value");
-                reader.Error("a \"sprite\" key has no value: its picture comes from \"frames\"");
+                reader.Error(R"(a "sprite" key has no value: its picture comes from "frames")");
                 ok = false;
             }
             continue;

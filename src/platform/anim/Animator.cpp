@@ -11,7 +11,9 @@
 #include "platform/ui/Image.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -21,8 +23,9 @@ namespace {
 
 const std::string kNoState;
 
-// The track's numbers at time t: linear between keys, held before the first key and after the last.
-bool Sample(const std::vector<AnimationKey>& keys, float t, std::size_t count, float* out) {
+// The track's first count numbers (at most four) at time t: linear between keys, held before the first
+// key and after the last.
+bool Sample(const std::vector<AnimationKey>& keys, float t, std::size_t count, std::array<float, 4>& out) {
     if (keys.empty()) {
         return false;
     }
@@ -35,7 +38,7 @@ bool Sample(const std::vector<AnimationKey>& keys, float t, std::size_t count, f
                                        [](float time, const AnimationKey& key) { return time < key.time; });
     if (next == keys.begin() || next == keys.end()) {
         const AnimationKey& held = next == keys.begin() ? keys.front() : keys.back();
-        std::copy_n(held.value.begin(), count, out);
+        std::copy_n(held.value.begin(), count, out.begin());
         return true;
     }
     const AnimationKey& from = *(next - 1);
@@ -188,7 +191,7 @@ void Animator::Apply(int stateIndex, float time) {
             continue;
         }
         const AnimationTrack& track = state.tracks[t];
-        float value[4] = {0, 0, 0, 0};
+        std::array<float, 4> value{0, 0, 0, 0};
         if (track.property == "position") {
             if (Sample(track.keys, time, 2, value)) {
                 target->SetLocalPosition(rest.position + Vec3(value[0], value[1], 0));
@@ -234,10 +237,10 @@ void Animator::FireEvents(const AnimationState& state, double from, double to) {
             continue;
         }
         // A looping state passes the event at at + k * length for every loop k.
-        const double first = from < at ? 0.0 : std::floor((from - at) / length) + 1;
-        const double last = std::floor((to - at) / length);
-        for (double k = first; k <= last; ++k) {
-            due.emplace_back(at + k * length, event.call);
+        const auto first = static_cast<std::int64_t>(from < at ? 0.0 : std::floor((from - at) / length) + 1);
+        const auto last = static_cast<std::int64_t>(std::floor((to - at) / length));
+        for (std::int64_t k = first; k <= last; ++k) {
+            due.emplace_back(at + static_cast<double>(k) * length, event.call);
         }
     }
     if (due.empty()) {

@@ -30,7 +30,8 @@ struct AnimationTrack {
     std::vector<PictureName> frames;  // "sprite": one picture per key
 };
 
-struct AnimationEvent {
+// As for Binding: the implicit default constructor makes a null json argument, which cannot throw.
+struct AnimationEvent {  // NOLINT(bugprone-exception-escape)
     float time = 0;
     Binding call;  // called on the animator's own object
 };

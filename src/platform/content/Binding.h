@@ -12,7 +12,9 @@ namespace engine {
 
 class TypeRegistry;
 
-struct Binding {
+// The implicit default constructor is noexcept and makes a null json, which never allocates; clang-tidy
+// only sees that nlohmann's constructor could allocate for other kinds of value.
+struct Binding {  // NOLINT(bugprone-exception-escape)
     Ref<GameObject> target;
     std::string call;
     nlohmann::json argument;

@@ -7,6 +7,7 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -15,10 +16,10 @@ namespace engine {
 
 namespace {
 
-constexpr std::uintmax_t kMaxContentFileBytes = 8U * 1024U * 1024U;
+constexpr std::uintmax_t kMaxContentFileBytes = std::uintmax_t{8} * 1024 * 1024;
 
-const std::filesystem::path kSystemFontDirs[] = {"/usr/share/fonts/truetype/dejavu",
-                                                 "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF"};
+const std::array<std::filesystem::path, 3> kSystemFontDirs{"/usr/share/fonts/truetype/dejavu",
+                                                           "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF"};
 
 std::string EscapeToken(const std::string& token) {
     std::string escaped;
@@ -124,7 +125,7 @@ public:
         static const std::set<std::string> kKeys{"name",  "tag",        "active",   "position", "rotation",
                                                  "scale", "components", "children", "template", "overrides"};
         for (const auto& [key, value] : def.items()) {
-            if (kKeys.count(key) == 0) {
+            if (!kKeys.contains(key)) {
                 PointerScope scope(*this, key);
                 Error("unknown key of an object");
             }
@@ -343,7 +344,7 @@ private:
                                                            "position", "rotation", "scale"};
             nlohmann::json objectKeys = nlohmann::json::object();
             for (const auto& [key, value] : changes.items()) {
-                if (kObjectKeys.count(key) != 0) {
+                if (kObjectKeys.contains(key)) {
                     objectKeys[key] = value;
                     continue;
                 }
@@ -433,7 +434,7 @@ const Template* ContentLibrary::GetTemplate(const std::string& name) {
         templateProblems_[name].push_back({file, "", "the template is built on itself"});
         return nullptr;
     }
-    if (templateProblems_.count(name) != 0) {
+    if (templateProblems_.contains(name)) {
         return nullptr;
     }
     std::vector<ContentProblem>& problems = templateProblems_[name];
@@ -570,7 +571,7 @@ std::filesystem::path ContentLibrary::AssetPath(AssetKind kind, const std::strin
             return dir_ / "sounds" / name;
         case AssetKind::Font: {
             std::error_code error;
-            const std::filesystem::path own = dir_ / "fonts" / name;
+            std::filesystem::path own = dir_ / "fonts" / name;
             if (std::filesystem::is_regular_file(own, error)) {
                 return own;
             }
@@ -606,7 +607,7 @@ std::vector<ContentProblem> ContentLibrary::CheckAll(const std::vector<std::stri
         }
     }
     for (const std::string& required : requiredScenes) {
-        if (sceneNames.count(required) == 0) {
+        if (!sceneNames.contains(required)) {
             problems.push_back(
                 {"scenes/" + required + ".json", "", "the scene of the build list is missing"});
         }

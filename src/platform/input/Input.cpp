@@ -1,11 +1,12 @@
 #include "platform/input/Input.h"
 
+#include <array>
 #include <cstring>
 
 namespace engine {
 
 namespace {
-constexpr const char* kPhaseNames[] = {"Began", "Moved", "Stationary", "Ended", "Canceled"};
+constexpr std::array<const char*, 5> kPhaseNames{"Began", "Moved", "Stationary", "Ended", "Canceled"};
 }
 
 const char* TouchPhaseName(TouchPhase phase) {

@@ -20,7 +20,7 @@ constexpr const char* kFileName = "prefs.json";
 constexpr const char* kBadFileName = "prefs.json.bad";
 constexpr const char* kTempFileName = "prefs.json.tmp";
 // Our own file holds a few dozen short entries; anything this large is not one we wrote.
-constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{1024} * 1024;
 
 std::string ErrnoText(int error) {
     return std::strerror(error);
@@ -126,7 +126,7 @@ void Prefs::LoadFromDisk() {
             problem = "not a JSON object";
         } else if ((document.contains("ints") && !document["ints"].is_object()) ||
                    (document.contains("strings") && !document["strings"].is_object())) {
-            problem = "not shaped as {\"ints\": {...}, \"strings\": {...}}";
+            problem = R"(not shaped as {"ints": {...}, "strings": {...}})";
         }
     }
 

@@ -566,7 +566,8 @@ void Scene::RunUpdates(const std::vector<KindId>& order) {
             continue;
         }
         // Spawned components join the list but have not started, so they wait for the next frame.
-        for (std::size_t i = 0; i < kinds_[kind].size(); ++i) {
+        // Updates may spawn and so grow the list: an index stays valid where an iterator would not.
+        for (std::size_t i = 0; i < kinds_[kind].size(); ++i) {  // NOLINT(modernize-loop-convert)
             Component* component = kinds_[kind][i];
             if (component->started_ && component->IsActiveAndEnabled() && !component->object_->removed_ &&
                 component->object_->activatedOnFrame_ != frameNumber_) {

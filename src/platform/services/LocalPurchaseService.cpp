@@ -177,7 +177,7 @@ void LocalPurchaseService::Purchase(const Product& product) {
     dialog_ = *registered;
 }
 
-void LocalPurchaseService::Fail(Product product, const std::string& reason) {
+void LocalPurchaseService::Fail(const Product& product, const std::string& reason) {
     if (listener_ != nullptr) {
         listener_->OnPurchaseFailed(product, reason);
     }

@@ -72,7 +72,7 @@ private:
 
     void Purchase(const Product& product);
     // By value: the listener may register new products while it is answered.
-    void Fail(Product product, const std::string& reason);
+    void Fail(const Product& product, const std::string& reason);
     void Deliver(Product product);
 
     float initSeconds_;

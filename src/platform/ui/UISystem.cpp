@@ -60,9 +60,11 @@ CanvasPlacement PlaceBelowCanvas(const GameObject& element, const GameObject& ca
     for (const GameObject* object = &element; object != &canvasObject; object = object->Parent()) {
         chain.push_back(object);
     }
+    // From the canvas down to the element.
+    std::reverse(chain.begin(), chain.end());
     CanvasPlacement placement{{}, scale, 0};
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const GameObject& object = **it;
+    for (const GameObject* link : chain) {
+        const GameObject& object = *link;
         const Vec3 local = object.LocalPosition();
         placement.position =
             placement.position +
@@ -197,13 +199,15 @@ bool UISystem::HitTest(const GameObject& element, Vec2 screenPoint) const {
 }
 
 GameObject* UISystem::Raycast(Vec2 screenPoint) const {
-    const std::vector<Canvas*> canvases = CanvasesInDrawOrder();
-    // Whatever is drawn last lies on top.
-    for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
-        const std::vector<GameObject*> elements = ElementsInDrawOrder(**canvas);
-        for (auto element = elements.rbegin(); element != elements.rend(); ++element) {
-            if (HitTest(**element, screenPoint)) {
-                return *element;
+    // Whatever is drawn last lies on top, so the search runs from the last drawn back.
+    std::vector<Canvas*> canvases = CanvasesInDrawOrder();
+    std::reverse(canvases.begin(), canvases.end());
+    for (const Canvas* canvas : canvases) {
+        std::vector<GameObject*> elements = ElementsInDrawOrder(*canvas);
+        std::reverse(elements.begin(), elements.end());
+        for (GameObject* element : elements) {
+            if (HitTest(*element, screenPoint)) {
+                return element;
             }
         }
     }
@@ -215,7 +219,7 @@ Button* UISystem::ButtonAt(Vec2 screenPoint) const {
     if (element == nullptr) {
         return nullptr;
     }
-    Button* button = NearestUpwards<Button>(*element);
+    auto* button = NearestUpwards<Button>(*element);
     if (button == nullptr || !button->IsActiveAndEnabled() || !button->IsInteractable()) {
         return nullptr;
     }
@@ -227,7 +231,7 @@ Slider* UISystem::SliderAt(Vec2 screenPoint) const {
     if (element == nullptr) {
         return nullptr;
     }
-    Slider* slider = NearestUpwards<Slider>(*element);
+    auto* slider = NearestUpwards<Slider>(*element);
     if (slider == nullptr || !slider->IsActiveAndEnabled() || !slider->interactable) {
         return nullptr;
     }

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine {
@@ -16,7 +17,7 @@ SDL_Color ToSdl(Color colour) {
             static_cast<Uint8>(colour.BlueByte()), static_cast<Uint8>(colour.AlphaByte())};
 }
 
-constexpr SDL_FPoint kWholePicture[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+constexpr std::array<SDL_FPoint, 4> kWholePicture{{{0, 1}, {1, 1}, {1, 0}, {0, 0}}};
 constexpr int kCheckerCells = 8;
 constexpr int kCircleSize = 256;
 
@@ -96,7 +97,7 @@ void SdlCanvasRenderer::Render(const RenderList& list) {
 }
 
 void SdlCanvasRenderer::DrawQuadItem(const DrawQuad& quad, const Letterbox& box) {
-    Vec2 corners[4] = {box.ToOutput(quad.corners[0]), box.ToOutput(quad.corners[1]),
+    Corners corners = {box.ToOutput(quad.corners[0]), box.ToOutput(quad.corners[1]),
                        box.ToOutput(quad.corners[2]), box.ToOutput(quad.corners[3])};
     // Upright quads land on whole pixels, so neighbours that share an edge (ground tiles, road bands)
     // meet without a gap whatever their fractional positions.
@@ -119,12 +120,12 @@ void SdlCanvasRenderer::DrawQuadItem(const DrawQuad& quad, const Letterbox& box)
         return;
     }
     // v counts up from the picture's bottom edge, texture rows count down from its top.
-    const SDL_FPoint uv[4] = {
-        {quad.u0, 1 - quad.v0}, {quad.u1, 1 - quad.v0}, {quad.u1, 1 - quad.v1}, {quad.u0, 1 - quad.v1}};
+    const CornerUvs uv{
+        {{quad.u0, 1 - quad.v0}, {quad.u1, 1 - quad.v0}, {quad.u1, 1 - quad.v1}, {quad.u0, 1 - quad.v1}}};
     DrawGeometry(Picture(quad.picture), corners, uv, ToSdl(quad.colour));
 }
 
-void SdlCanvasRenderer::DrawRoundedQuad(const Vec2 (&corners)[4], float radius, SDL_Color colour) {
+void SdlCanvasRenderer::DrawRoundedQuad(const Corners& corners, float radius, SDL_Color colour) {
     // In the quad's own frame: a along its bottom edge, b up its left edge, so turned quads round too.
     const Vec2 origin = corners[0];
     const Vec2 alongA = corners[1] - corners[0];
@@ -140,11 +141,11 @@ void SdlCanvasRenderer::DrawRoundedQuad(const Vec2 (&corners)[4], float radius, 
     const Vec2 unitB = alongB / height;
     const auto at = [&](float a, float b) { return origin + unitA * a + unitB * b; };
     const int steps = std::clamp(static_cast<int>(std::ceil(radius / 2)), 2, 16);
-    const Vec2 arcCentres[4] = {{radius, radius},
-                                {width - radius, radius},
-                                {width - radius, height - radius},
-                                {radius, height - radius}};
-    const float startAngles[4] = {180, 270, 0, 90};
+    const std::array<Vec2, 4> arcCentres{{{radius, radius},
+                                          {width - radius, radius},
+                                          {width - radius, height - radius},
+                                          {radius, height - radius}}};
+    const std::array<float, 4> startAngles{180, 270, 0, 90};
 
     // A centre fan for the body and a one-pixel ring fading to nothing, which stands in for anti-aliasing.
     SDL_Color clear = colour;
@@ -187,7 +188,7 @@ void SdlCanvasRenderer::DrawLineItem(const DrawLine& line, const Letterbox& box)
     // At least one output pixel wide, so thin lines do not vanish in a small window.
     const float halfWidth = std::max(line.width * box.Scale(), 1.0F) / 2;
     const Vec2 side = Vec2(-along.y, along.x) * (halfWidth / length);
-    const Vec2 corners[4] = {from - side, to - side, to + side, from + side};
+    const Corners corners{from - side, to - side, to + side, from + side};
     DrawGeometry(nullptr, corners, kWholePicture, ToSdl(line.colour));
 }
 
@@ -196,8 +197,8 @@ void SdlCanvasRenderer::DrawTextItem(const DrawText& text, const Letterbox& box)
     if (rendered == nullptr || !rendered->texture) {
         return;
     }
-    const float width = static_cast<float>(rendered->width);
-    const float height = static_cast<float>(rendered->height);
+    const auto width = static_cast<float>(rendered->width);
+    const auto height = static_cast<float>(rendered->height);
     const float boxWidth = text.size.x * box.Scale();
     const float boxHeight = text.size.y * box.Scale();
     const TextPlacement place = Place(text.alignment, boxWidth, boxHeight, width, height);
@@ -205,7 +206,7 @@ void SdlCanvasRenderer::DrawTextItem(const DrawText& text, const Letterbox& box)
     const float left = place.x - boxWidth / 2;
     const float top = place.y - boxHeight / 2;
     // Relative to the box centre: bottom-left, bottom-right, top-right, top-left.
-    Vec2 corners[4] = {{left, top + height}, {left + width, top + height}, {left + width, top}, {left, top}};
+    Corners corners{{{left, top + height}, {left + width, top + height}, {left + width, top}, {left, top}}};
     if (text.rotation == 0) {
         // Glyphs drawn one texel to one pixel stay sharp.
         const Vec2 origin(std::round(centre.x + left), std::round(centre.y + top));
@@ -228,22 +229,23 @@ void SdlCanvasRenderer::DrawTextItem(const DrawText& text, const Letterbox& box)
     DrawGeometry(rendered->texture.get(), corners, kWholePicture, colour);
 }
 
-void SdlCanvasRenderer::DrawGeometry(SDL_Texture* texture, const Vec2 (&corners)[4],
-                                     const SDL_FPoint (&uv)[4], SDL_Color colour) {
+void SdlCanvasRenderer::DrawGeometry(SDL_Texture* texture, const Corners& corners, const CornerUvs& uv,
+                                     SDL_Color colour) {
     if (colour.a == 0) {
         return;
     }
     // Sent from the top left clockwise: SDL's software renderer then recognises an upright quad and
     // copies it as a rectangle, which is exact even for tiny pictures, where its triangle path is not.
-    SDL_Vertex vertices[4];
-    for (int i = 0; i < 4; ++i) {
-        const int corner = 3 - i;
+    std::array<SDL_Vertex, 4> vertices{};
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const std::size_t corner = 3 - i;
         vertices[i].position = {corners[corner].x, corners[corner].y};
         vertices[i].color = colour;
         vertices[i].tex_coord = uv[corner];
     }
-    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, vertices, 4, kIndices, 6);
+    static constexpr std::array<int, 6> kIndices{0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
+                       kIndices.data(), static_cast<int>(kIndices.size()));
 }
 
 SdlCanvasRenderer::TexturePtr SdlCanvasRenderer::MakeTexture(SDL_Surface* surface, SDL_ScaleMode scaleMode) {

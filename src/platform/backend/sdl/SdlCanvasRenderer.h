@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -43,14 +44,16 @@ public:
 
 private:
     using TexturePtr = std::unique_ptr<SDL_Texture, void (*)(SDL_Texture*)>;
+    // A quad's four corners, and the picture coordinates that go with them.
+    using Corners = std::array<Vec2, 4>;
+    using CornerUvs = std::array<SDL_FPoint, 4>;
 
     void DrawQuadItem(const DrawQuad& quad, const Letterbox& box);
-    void DrawRoundedQuad(const Vec2 (&corners)[4], float radius, SDL_Color colour);
+    void DrawRoundedQuad(const Corners& corners, float radius, SDL_Color colour);
     void DrawLineItem(const DrawLine& line, const Letterbox& box);
     void DrawTextItem(const DrawText& text, const Letterbox& box);
     // Corners in output pixels, in the order bottom-left, bottom-right, top-right, top-left.
-    void DrawGeometry(SDL_Texture* texture, const Vec2 (&corners)[4], const SDL_FPoint (&uv)[4],
-                      SDL_Color colour);
+    void DrawGeometry(SDL_Texture* texture, const Corners& corners, const CornerUvs& uv, SDL_Color colour);
     SDL_Texture* Picture(const std::string& name);
     SDL_Texture* Checker();
     SDL_Texture* Circle();

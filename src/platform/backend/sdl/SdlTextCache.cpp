@@ -108,12 +108,11 @@ private:
             return;
         }
         const int wordWidth = MeasureAll(word_);
-        int spaceWidth = MeasureAll(space_);
+        const int spaceWidth = MeasureAll(space_);
         if (wrap_ > 0 && !lines_.back().fragments.empty() &&
             lines_.back().width + spaceWidth + wordWidth > wrap_) {
             lines_.emplace_back();
             space_.clear();
-            spaceWidth = 0;
         }
         for (Fragment& space : space_) {
             Put(std::move(space));

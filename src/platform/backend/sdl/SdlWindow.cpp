@@ -4,6 +4,8 @@
 
 #include <SDL_image.h>
 
+#include <array>
+
 namespace engine {
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowOptions& options, CanvasAssets assets,
@@ -36,8 +38,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowOptions& options, Canv
     // SDL keeps the display awake by default; the game asks for that only during levels.
     SDL_EnableScreenSaver();
 
-    constexpr Uint32 kRenderers[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
-                                     SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
+    constexpr std::array<Uint32, 3> kRenderers{SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
+                                               SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
     for (const Uint32 kind : kRenderers) {
         window->renderer_ = SDL_CreateRenderer(window->window_, -1, kind);
         if (window->renderer_ != nullptr) {
@@ -130,7 +132,7 @@ void SdlWindow::SetScreenSaverEnabled(bool enabled) {
 }
 
 void SdlWindow::PaceFrame(double targetSeconds) {
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 now = SDL_GetPerformanceCounter();
     const double target = vsync_ ? targetSeconds / 2 : targetSeconds;
     if (lastFrame_ != 0) {

@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/TextMarkup.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 namespace engine {
@@ -71,7 +72,7 @@ std::optional<Color> TextMarkup::ParseColour(std::string value) {
     if (value.empty() || value[0] != '#' || (value.size() != 7 && value.size() != 9)) {
         return std::nullopt;
     }
-    int bytes[4] = {0, 0, 0, 255};
+    std::array<int, 4> bytes{0, 0, 0, 255};
     for (std::size_t i = 0; i < (value.size() - 1) / 2; ++i) {
         const int high = HexDigit(value[1 + i * 2]);
         const int low = HexDigit(value[2 + i * 2]);
