@@ -139,6 +139,8 @@ TEST_P(LevelJingles, TheEndScreensPlayTheirTuneOnceThroughTheSilenceThatFollows)
     auto engine = testsupport::MakeEngine(testsupport::ContentDir());
     ASSERT_TRUE(engine->GetSceneManager().LoadNow("Level1"));
     testsupport::Step(*engine, 2);
+    // The hidden screens stay quiet while the level starts.
+    EXPECT_EQ(engine->GetAudio().OneShotsPlayed(), 0);
     auto* hud = engine->GetScene().FindFirst<game::UIEnvironment>();
     ASSERT_NE(hud, nullptr);
     if (GetParam().soundOff) {
