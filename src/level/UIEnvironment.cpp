@@ -5,6 +5,7 @@
 #include "menus/SceneLoadManager.h"
 #include "placement/UIManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Screen.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
@@ -362,8 +363,15 @@ void UIEnvironment::HideIfClickedOutside(engine::GameObject* panel, bool isCanCh
     CloseSettingsPanel(panel);
 }
 
+void UIEnvironment::OnDestroy() {
+    // The sound switch is the level's own: the next scene clicks again.
+    GetEngine().GetAudio().SetClickSoundMuted(false);
+}
+
 void UIEnvironment::SetSoundState() {
     isSoundOff = !isSoundOff;
+    // The buttons' clicks belong to the level's sound as well.
+    GetEngine().GetAudio().SetClickSoundMuted(isSoundOff);
     WriteLabel(soundButtonText, isSoundOff ? Localised(kSoundOff.english, kSoundOff.turkish)
                                            : Localised(kSoundOn.english, kSoundOn.turkish));
 }

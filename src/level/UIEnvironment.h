@@ -49,6 +49,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     // Authored in the level scene.
     engine::Ref<engine::Text> waveText;

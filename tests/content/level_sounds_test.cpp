@@ -1,6 +1,6 @@
 // The sounds of a level as shipped: every defender is heard when it is built and when it is sold, the
-// base thuds whenever it loses health, the end screens play their tunes, and none of them is heard once
-// the player has switched the sound off.
+// base thuds whenever it loses health, the end screens play their tunes, and none of them, nor a button's
+// click, is heard once the player has switched the sound off.
 #include "support/TestSupport.h"
 
 #include "level/UIEnvironment.h"
@@ -12,6 +12,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scenes/SceneManager.h"
+#include "platform/ui/Button.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,31 @@ TEST_F(LevelSounds, TheBaseThudsAtEveryLossOfHealthOnly) {
     hud->SetHealthText(1);
     testsupport::Step(*engine_);
     EXPECT_TRUE(alarm->mute);
+}
+
+TEST_F(LevelSounds, ButtonsClickOnlyWhileTheLevelsSoundIsOn) {
+    auto* hud = engine_->GetScene().FindFirst<game::UIEnvironment>();
+    ASSERT_NE(hud, nullptr);
+    auto& pause = testsupport::Get<engine::Button>(*engine_, "HUD/TopBar/Pause");
+    const auto clicksOfAPress = [&] {
+        const int before = engine_->GetAudio().OneShotsPlayed();
+        pause.Click();
+        return engine_->GetAudio().OneShotsPlayed() - before;
+    };
+    EXPECT_EQ(clicksOfAPress(), 1);
+    hud->SetSoundState();
+    EXPECT_EQ(clicksOfAPress(), 0);
+    hud->SetSoundState();
+    EXPECT_EQ(clicksOfAPress(), 1);
+
+    // Switched off in one level, the next scene clicks again.
+    hud->SetSoundState();
+    ASSERT_TRUE(engine_->GetSceneManager().LoadNow("MainMenu"));
+    testsupport::Step(*engine_, 2);
+    auto& levels = testsupport::Get<engine::Button>(*engine_, "Canvas/LevelSelectButton");
+    const int before = engine_->GetAudio().OneShotsPlayed();
+    levels.Click();
+    EXPECT_EQ(engine_->GetAudio().OneShotsPlayed() - before, 1);
 }
 
 // The one-shots played in the frame in which the screen first shows, stepping until it does.

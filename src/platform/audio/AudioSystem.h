@@ -41,6 +41,9 @@ public:
     // The clip a button press plays (empty: none).
     void SetClickSound(std::string clip) { clickSound_ = std::move(clip); }
     const std::string& ClickSound() const { return clickSound_; }
+    // Buttons stay silent while muted; the game mutes them together with its own sources.
+    void SetClickSoundMuted(bool muted) { clickSoundMuted_ = muted; }
+    bool ClickSoundMuted() const { return clickSoundMuted_; }
     int OneShotsPlayed() const { return oneShots_; }
 
 private:
@@ -48,6 +51,7 @@ private:
     AudioBackend* backend_ = nullptr;
     std::unordered_map<std::string, float> lengths_;
     std::string clickSound_;
+    bool clickSoundMuted_ = false;
     int oneShots_ = 0;
 };
 

@@ -29,8 +29,8 @@ void Button::Click() {
     // A bound operation may rewrite this button's bindings (a menu rebinding itself), so call a copy.
     const std::vector<Binding> bindings = onClick;
     const TypeRegistry& types = GetEngine().Types();
-    if (clickSound) {
-        AudioSystem& audio = GetEngine().GetAudio();
+    AudioSystem& audio = GetEngine().GetAudio();
+    if (clickSound && !audio.ClickSoundMuted()) {
         audio.PlayOneShot(audio.ClickSound());
     }
     for (const Binding& binding : bindings) {
