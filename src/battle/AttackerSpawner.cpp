@@ -3,6 +3,7 @@
 
 #include "battle/Enemy.h"
 #include "battle/MakeCrossRoads.h"
+#include "battle/WaveStarter.h"
 #include "level/UIEnvironment.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -70,12 +71,7 @@ void AttackerSpawner::Update() {
     if (!enemiesPerWave.empty()) {
         CreateEnemyHolder();
     }
-    if (canCreateNextWave) {
-        StartSequence(InstantiateEnemy());
-        canCreateNextWave = false;
-    } else if (!GetScene().AnyActive<Enemy>()) {
-        canCreateNextWave = true;
-    }
+    StepWaveStarter(GetScene(), canCreateNextWave, [this] { StartSequence(InstantiateEnemy()); });
 }
 
 void AttackerSpawner::CreateEnemyHolder() {

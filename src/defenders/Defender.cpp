@@ -69,25 +69,36 @@ bool OnTheRoad(engine::Vec2 position, const std::vector<engine::Ref<engine::Game
     return false;
 }
 
-// RoadAlignedTarget(InRange(...)) in one pass from the end of the list: only the enemies the choice
-// reaches need the range test.
-Enemy* FirstAlignedInRange(const engine::GameObject& defender, const std::vector<Enemy*>& enemies,
-                           const std::vector<engine::Ref<engine::GameObject>>& pathPoints,
-                           bool& canSelectNewEnemy) {
+// The road-aligned choice over count candidates, tried from the last: candidate(i) is enemy i when it may
+// be chosen, else null.
+template <class Candidate>
+Enemy* LastOnTheRoad(std::size_t count, Candidate candidate,
+                     const std::vector<engine::Ref<engine::GameObject>>& pathPoints,
+                     bool& canSelectNewEnemy) {
     canSelectNewEnemy = true;
-    const RangeTest range(defender);
-    for (std::size_t i = enemies.size(); i-- > 0;) {
-        Enemy* enemy = enemies[i];
-        if (enemy == nullptr) {
-            continue;
-        }
-        const engine::Vec2 position = enemy->Object().Position().XY();
-        if (range.Contains(position) && OnTheRoad(position, pathPoints)) {
+    for (std::size_t i = count; i-- > 0;) {
+        Enemy* enemy = candidate(i);
+        if (enemy != nullptr && OnTheRoad(enemy->Object().Position().XY(), pathPoints)) {
             canSelectNewEnemy = false;
             return enemy;
         }
     }
     return nullptr;
+}
+
+// RoadAlignedTarget(InRange(...)) in one pass from the end of the list: only the enemies the choice
+// reaches need the range test.
+Enemy* FirstAlignedInRange(const engine::GameObject& defender, const std::vector<Enemy*>& enemies,
+                           const std::vector<engine::Ref<engine::GameObject>>& pathPoints,
+                           bool& canSelectNewEnemy) {
+    const RangeTest range(defender);
+    return LastOnTheRoad(
+        enemies.size(),
+        [&](std::size_t i) -> Enemy* {
+            Enemy* enemy = enemies[i];
+            return enemy != nullptr && range.Contains(enemy->Object().Position().XY()) ? enemy : nullptr;
+        },
+        pathPoints, canSelectNewEnemy);
 }
 
 }  // namespace
@@ -174,15 +185,8 @@ std::vector<Enemy*> Defender::InRange(const engine::GameObject& defender,
 Enemy* Defender::RoadAlignedTarget(const std::vector<Enemy*>& inRange,
                                    const std::vector<engine::Ref<engine::GameObject>>& pathPoints,
                                    bool& canSelectNewEnemy) {
-    canSelectNewEnemy = true;
-    for (std::size_t i = inRange.size(); i-- > 0;) {
-        Enemy* enemy = inRange[i];
-        if (enemy != nullptr && OnTheRoad(enemy->Object().Position().XY(), pathPoints)) {
-            canSelectNewEnemy = false;
-            return enemy;
-        }
-    }
-    return nullptr;
+    return LastOnTheRoad(
+        inRange.size(), [&](std::size_t i) { return inRange[i]; }, pathPoints, canSelectNewEnemy);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "menus/HelpLevelAtackerSpawner.h"
 
 #include "battle/Enemy.h"
+#include "battle/WaveStarter.h"
 #include "level/UIEnvironment.h"
 #include "placement/UIManager.h"
 #include "platform/engine/Engine.h"
@@ -63,12 +64,7 @@ void HelpLevelAtackerSpawner::Update() {
     if (!enemies.empty()) {
         CreateEnemyHolder();
     }
-    if (canCreateNextWave) {
-        StartSequence(InstantiateEnemy());
-        canCreateNextWave = false;
-    } else if (!GetScene().AnyActive<Enemy>()) {
-        canCreateNextWave = true;
-    }
+    StepWaveStarter(GetScene(), canCreateNextWave, [this] { StartSequence(InstantiateEnemy()); });
 }
 
 void HelpLevelAtackerSpawner::CreateEnemyHolder() {
