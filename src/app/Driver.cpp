@@ -16,12 +16,14 @@
 #include "platform/scenes/SceneManager.h"
 #include "platform/services/LocalAdService.h"
 #include "platform/services/LocalPurchaseService.h"
+#include "platform/state/StateDump.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UISystem.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace app {
@@ -97,55 +99,39 @@ json Driver::Execute(const json& command) {
     if (!name.is_string()) {
         throw CommandError("\"cmd\" must be a text");
     }
+    using Handler = json (*)(Driver&, const json&);
+    struct Command {
+        std::string_view name;
+        Handler run;
+    };
+    static constexpr std::array kCommands{
+        Command{"scene", [](Driver& d, const json&) { return d.SceneAnswer(); }},
+        Command{"load", [](Driver& d, const json& c) { return d.Load(c); }},
+        Command{"step", [](Driver& d, const json& c) { return d.Step(c); }},
+        Command{"touch", [](Driver& d, const json& c) { return d.Touch(c); }},
+        Command{"tap", [](Driver& d, const json& c) { return d.Tap(c); }},
+        Command{"press", [](Driver& d, const json& c) { return d.Press(c); }},
+        Command{"texts", [](Driver& d, const json&) { return d.Texts(); }},
+        Command{"inspect", [](Driver& d, const json& c) { return d.Inspect(c); }},
+        Command{"find", [](Driver& d, const json& c) { return d.Find(c); }},
+        Command{"audio", [](Driver& d, const json&) { return d.Audio(); }},
+        Command{"prefs", [](Driver& d, const json&) { return d.Prefs(); }},
+        Command{"log", [](Driver& d, const json&) { return d.LogLines(); }},
+        Command{"ads", [](Driver& d, const json& c) { return d.Ads(c); }},
+        Command{"store", [](Driver& d, const json& c) { return d.Store(c); }},
+        Command{"screenshot", [](Driver& d, const json& c) { return d.Screenshot(c); }},
+        Command{"digest", [](Driver& d, const json&) { return d.Digest(); }},
+        Command{"quit",
+                [](Driver& d, const json&) {
+                    d.quit_ = true;
+                    return json::object();
+                }},
+    };
     const std::string cmd = name.get<std::string>();
-    if (cmd == "scene") {
-        return SceneAnswer();
-    }
-    if (cmd == "load") {
-        return Load(command);
-    }
-    if (cmd == "step") {
-        return Step(command);
-    }
-    if (cmd == "touch") {
-        return Touch(command);
-    }
-    if (cmd == "tap") {
-        return Tap(command);
-    }
-    if (cmd == "press") {
-        return Press(command);
-    }
-    if (cmd == "texts") {
-        return Texts();
-    }
-    if (cmd == "inspect") {
-        return Inspect(command);
-    }
-    if (cmd == "find") {
-        return Find(command);
-    }
-    if (cmd == "audio") {
-        return Audio();
-    }
-    if (cmd == "prefs") {
-        return Prefs();
-    }
-    if (cmd == "log") {
-        return LogLines();
-    }
-    if (cmd == "ads") {
-        return Ads(command);
-    }
-    if (cmd == "store") {
-        return Store(command);
-    }
-    if (cmd == "screenshot") {
-        return Screenshot(command);
-    }
-    if (cmd == "quit") {
-        quit_ = true;
-        return json::object();
+    for (const Command& entry : kCommands) {
+        if (entry.name == cmd) {
+            return entry.run(*this, command);
+        }
     }
     throw CommandError("unknown command " + Quoted(cmd));
 }
@@ -341,15 +327,17 @@ json Driver::Find(const json& command) const {
 
 json Driver::Audio() const {
     json sources = json::array();
+    const engine::KindId kind = engine::KindOf<engine::AudioSource>();
     for (engine::GameObject* object : engine_.GetScene().AllObjects()) {
         for (const auto& component : object->Components()) {
-            if (const auto* source = dynamic_cast<const engine::AudioSource*>(component.get())) {
+            if (component->Kind() == kind) {
+                const auto& source = static_cast<const engine::AudioSource&>(*component);
                 sources.push_back({{"object", object->Path()},
                                    {"id", object->Id()},
-                                   {"clip", source->clip.value},
-                                   {"mute", source->mute},
-                                   {"enabled", source->Enabled()},
-                                   {"playing", source->IsPlaying()}});
+                                   {"clip", source.clip.value},
+                                   {"mute", source.mute},
+                                   {"enabled", source.Enabled()},
+                                   {"playing", source.IsPlaying()}});
             }
         }
     }
@@ -387,6 +375,13 @@ json Driver::Store(const json& command) {
     const std::optional<bool> confirm = OptionalFlag(command, "confirm");
     store->SetPolicy(ready, confirm);
     return {{"ready", store->IsReady()}, {"requested", store->Requested()}};
+}
+
+json Driver::Digest() const {
+    const engine::StateDump dump = engine::StateDump::Take(engine_);
+    return {{"digest", engine::StateDump::Hex(dump.Digest())},
+            {"frame", engine_.FrameNumber()},
+            {"entries", dump.Entries().size()}};
 }
 
 json Driver::Screenshot(const json& command) {

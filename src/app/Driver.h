@@ -53,6 +53,7 @@ private:
     nlohmann::json Ads(const nlohmann::json& command);
     nlohmann::json Store(const nlohmann::json& command);
     nlohmann::json Screenshot(const nlohmann::json& command);
+    nlohmann::json Digest() const;
 
     engine::Engine& engine_;
     engine::Renderer* renderer_;

@@ -7,6 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
+#include <vector>
 
 using nlohmann::json;
 using testsupport::DriverProcess;
@@ -106,6 +109,33 @@ TEST_F(DriverTest, AnswersEveryCommandOfTheTable) {
     EXPECT_EQ(driver_->Send({{"cmd", "load"}, {"scene", "Nowhere"}})["ok"], false);
     EXPECT_EQ(driver_->Send({{"cmd", "quit"}})["ok"], true);
     EXPECT_EQ(driver_->Finish(), 0);
+}
+
+// The digest names the state, so the same commands in a second run reach the same digests, and only a
+// frame (or a command that changes the game) moves it.
+TEST_F(DriverTest, DigestIsTheSameForTheSameCommandsInAnotherRun) {
+    const std::vector<json> script = {{{"cmd", "step"}, {"frames", 5}},
+                                      {{"cmd", "press"}, {"text", "GO"}},
+                                      {{"cmd", "tap"}, {"world", {0, 0}}}};
+    const auto digests = [&script](DriverProcess& driver) {
+        std::vector<std::string> seen;
+        for (const json& command : script) {
+            EXPECT_EQ(driver.Send(command)["ok"], true) << command.dump();
+            const json first = driver.Send({{"cmd", "digest"}});
+            EXPECT_EQ(driver.Send({{"cmd", "digest"}}), first);  // asking changes nothing
+            EXPECT_GT(first["entries"].get<int>(), 0);
+            seen.push_back(first["digest"]);
+        }
+        return seen;
+    };
+    const std::vector<std::string> first = digests(*driver_);
+    EXPECT_EQ(std::set<std::string>(first.begin(), first.end()).size(), first.size());
+
+    const std::filesystem::path otherData = testsupport::TempDir("driver-again");
+    DriverProcess again({"--content", testsupport::FixturesDir().string(), "--data-dir", otherData.string(),
+                         "--scene", "Sample"});
+    EXPECT_EQ(digests(again), first);
+    EXPECT_EQ(again.Send({{"cmd", "digest"}})["frame"], driver_->Send({{"cmd", "digest"}})["frame"]);
 }
 
 TEST_F(DriverTest, RefusesMalformedAndUnknownCommandsAndGoesOn) {
