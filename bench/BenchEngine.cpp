@@ -1,6 +1,6 @@
 #include "BenchEngine.h"
 
-#include "app/GameSetup.h"
+#include "game/GameSetup.h"
 #include "platform/engine/Engine.h"
 
 #include <cstdlib>

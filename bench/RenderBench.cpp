@@ -7,12 +7,12 @@
 #include "SoftwareCanvas.h"
 
 #include "app/Bot.h"
-#include "app/UiActions.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/RenderList.h"
 #include "platform/render/RenderListBuilder.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/time/Time.h"
+#include "platform/ui/UiActions.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,7 +49,7 @@ void Play(engine::Engine& engine, app::Bot& bot, const std::string& level, doubl
     double nextSecond = 1;
     while (engine.GetTime().GameTime() - start < untilSeconds) {
         const double before = engine.GetTime().GameTime();
-        engine.Frame(app::UiActions::kFrameTime);
+        engine.Frame(engine::UiActions::kFrameTime);
         bot.Act();
         const double played = engine.GetTime().GameTime() - start;
         if (played >= nextSecond) {
@@ -99,7 +99,7 @@ void BM_DrawBusiestLevel(benchmark::State& state) {
     for (auto _ : state) {
         items = canvas.Draw();
         state.PauseTiming();
-        engine->Frame(app::UiActions::kFrameTime);
+        engine->Frame(engine::UiActions::kFrameTime);
         state.ResumeTiming();
     }
     state.SetLabel(moment.level + " at " + std::to_string(static_cast<int>(moment.gameSeconds)) + " s");

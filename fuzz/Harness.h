@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/Driver.h"
-#include "app/GameSetup.h"
+#include "game/GameSetup.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"

@@ -2,7 +2,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Driver.h"
-#include "app/GameSetup.h"
+#include "game/GameSetup.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/headless/HeadlessRenderer.h"
 #include "platform/backend/sdl/SdlAudio.h"

@@ -1,7 +1,6 @@
 #include "app/Autoplay.h"
 
 #include "app/Bot.h"
-#include "app/UiActions.h"
 #include "level/UIEnvironment.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/engine/Engine.h"
@@ -11,6 +10,7 @@
 #include "platform/scenes/SceneManager.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiActions.h"
 
 #include <chrono>
 #include <cmath>
@@ -70,7 +70,7 @@ nlohmann::json PlayLevel(engine::Engine& engine, const std::string& level, const
     bool chosen = false;
     if (engine.GetSceneManager().ActiveSceneName() == kLevelSelection) {
         for (int frame = 0; frame < kFramesToSettle && !bot.CloseAdvertisement(); ++frame) {
-            engine.Frame(UiActions::kFrameTime);
+            engine.Frame(engine::UiActions::kFrameTime);
         }
         const int number = LevelNumber(level);
         chosen = number > 0 && bot.ChooseLevel(number) && engine.GetSceneManager().ActiveSceneName() == level;
@@ -84,7 +84,7 @@ nlohmann::json PlayLevel(engine::Engine& engine, const std::string& level, const
         // A level started on its own starts at normal speed, whatever the one before left behind.
         engine.GetTime().SetTimeScale(1);
     }
-    engine.Frame(UiActions::kFrameTime);
+    engine.Frame(engine::UiActions::kFrameTime);
     if (level == "HelpLevel") {
         bot.PageThroughHelp();
     }
@@ -94,7 +94,7 @@ nlohmann::json PlayLevel(engine::Engine& engine, const std::string& level, const
     int coins = 0;
     int waves = 0;
     for (long frame = 0; frame < kMostFrames && !engine.GetSceneManager().QuitRequested(); ++frame) {
-        engine.Frame(UiActions::kFrameTime);
+        engine.Frame(engine::UiActions::kFrameTime);
         const auto* hud = engine.GetScene().FindFirst<game::UIEnvironment>();
         if (hud == nullptr) {
             break;
@@ -117,7 +117,7 @@ nlohmann::json PlayLevel(engine::Engine& engine, const std::string& level, const
         // Like a player: confirm the win screen, which stores the progress and opens the level selection.
         bot.ConfirmWin();
         for (int i = 0; i < 3; ++i) {
-            engine.Frame(UiActions::kFrameTime);
+            engine.Frame(engine::UiActions::kFrameTime);
         }
     }
     line["result"] = result;

@@ -412,11 +412,11 @@ void Bot::ScrollTo(float worldY) {
         const engine::Vec2 held{centre.x, centre.y + distance * kPixelsPerUnit};
         engine::Input& input = engine_.GetInput();
         input.SetTouch(engine::TouchPhase::Began, centre);
-        engine_.Frame(UiActions::kFrameTime);
+        engine_.Frame(engine::UiActions::kFrameTime);
         float previous = start;
         for (int frame = 0; frame < kMaxDragFrames; ++frame) {
             input.SetTouch(engine::TouchPhase::Moved, held);
-            engine_.Frame(UiActions::kFrameTime);
+            engine_.Frame(engine::UiActions::kFrameTime);
             const engine::Camera* now = engine::Camera::Main(engine_.GetScene());
             const float y = now == nullptr ? previous : now->Object().Position().y;
             if (std::fabs(y - (start + distance)) < 0.25F || std::fabs(y - previous) < 1e-3F) {
@@ -425,7 +425,7 @@ void Bot::ScrollTo(float worldY) {
             previous = y;
         }
         input.SetTouch(engine::TouchPhase::Ended, held);
-        engine_.Frame(UiActions::kFrameTime);
+        engine_.Frame(engine::UiActions::kFrameTime);
     }
 }
 

@@ -6,9 +6,9 @@
 // biggest enemy in view. The idle bot builds nothing.
 #pragma once
 
-#include "app/UiActions.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Ref.h"
+#include "platform/ui/UiActions.h"
 
 #include <optional>
 #include <set>
@@ -78,7 +78,7 @@ private:
 
     engine::Engine& engine_;
     Kind kind_;
-    UiActions actions_;
+    engine::UiActions actions_;
     bool surveyed_ = false;
     // Points along the drawn road, half a unit apart, and how often enemies were seen at each.
     std::vector<engine::Vec2> roadSamples_;

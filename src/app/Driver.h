@@ -2,8 +2,8 @@
 // A malformed or unknown command is answered with {"ok":false,"error":...} and the driver goes on.
 #pragma once
 
-#include "app/UiActions.h"
 #include "platform/core/Math.h"
+#include "platform/ui/UiActions.h"
 
 #include <nlohmann/json.hpp>
 
@@ -58,7 +58,7 @@ private:
     engine::Engine& engine_;
     engine::Renderer* renderer_;
     FrameRunner runFrame_;
-    UiActions actions_;
+    engine::UiActions actions_;
     bool quit_ = false;
 };
 

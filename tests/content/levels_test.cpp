@@ -2,7 +2,7 @@
 // reporting a content problem.
 #include "support/TestSupport.h"
 
-#include "app/GameSetup.h"
+#include "game/GameSetup.h"
 #include "platform/log/Log.h"
 #include "platform/scenes/SceneManager.h"
 

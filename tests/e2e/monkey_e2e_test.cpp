@@ -9,8 +9,7 @@
 #include "support/TestSupport.h"
 
 #include "app/Driver.h"
-#include "app/GameSetup.h"
-#include "app/UiActions.h"
+#include "game/GameSetup.h"
 #include "level/UIEnvironment.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
@@ -21,6 +20,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiActions.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +118,7 @@ private:
         projectileKind_ = engine_->Types().Find("Projectile")->kind;
         musicKind_ = engine_->Types().Find("StartMusic")->kind;
         const auto runFrame = [this](float frameTime) { Frame(frameTime); };
-        actions_ = std::make_unique<app::UiActions>(*engine_, runFrame);
+        actions_ = std::make_unique<engine::UiActions>(*engine_, runFrame);
         driver_ = std::make_unique<app::Driver>(*engine_, nullptr, runFrame);
         Load();
     }
@@ -305,7 +305,7 @@ private:
     std::filesystem::path data_;
     std::mt19937 random_;
     std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<app::UiActions> actions_;
+    std::unique_ptr<engine::UiActions> actions_;
     std::unique_ptr<app::Driver> driver_;
     engine::KindId enemyKind_ = engine::kNoKind;
     engine::KindId projectileKind_ = engine::kNoKind;

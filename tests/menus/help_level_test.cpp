@@ -2,7 +2,6 @@
 // that gate the start of waves while the pages are up, and the shipped tutorial scene played through.
 #include "support/TestSupport.h"
 
-#include "app/UiActions.h"
 #include "battle/Enemy.h"
 #include "menus/HelpLevel.h"
 #include "menus/HelpLevelAtackerSpawner.h"
@@ -16,6 +15,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiActions.h"
 
 #include <gtest/gtest.h>
 
@@ -246,7 +246,8 @@ protected:
             engine->GetPrefs().SetString("LanguageKey", language);
         }
         ASSERT_TRUE(engine->GetSceneManager().LoadNow("HelpLevel"));
-        ui = std::make_unique<app::UiActions>(*engine, [this](float frameTime) { engine->Frame(frameTime); });
+        ui = std::make_unique<engine::UiActions>(*engine,
+                                                 [this](float frameTime) { engine->Frame(frameTime); });
         Step(*engine, 1);
     }
 
@@ -271,7 +272,7 @@ protected:
 
     std::filesystem::path dataDir;
     std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<app::UiActions> ui;
+    std::unique_ptr<engine::UiActions> ui;
 };
 
 struct PageLanguageCase {

@@ -2,7 +2,7 @@
 // level 1, and what entering a level does to the music and the game speed.
 #include "support/TestSupport.h"
 
-#include "app/GameSetup.h"
+#include "game/GameSetup.h"
 #include "menus/LevelSelector.h"
 #include "menus/MenusTestSupport.h"
 #include "menus/StartMusic.h"

@@ -2,7 +2,7 @@
 // normal speed.
 #include "support/TestSupport.h"
 
-#include "app/GameSetup.h"
+#include "game/GameSetup.h"
 #include "menus/MenusTestSupport.h"
 #include "menus/SceneLoadManager.h"
 #include "platform/content/TypeRegistry.h"

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <mutex>
 
-#ifndef PATHGUARD_ENGINE_ONLY
-#include "app/GameSetup.h"
+#ifdef PATHGUARD_WITH_GAME
+#include "game/GameSetup.h"
 #endif
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/Inspector.h"
@@ -64,7 +64,7 @@ std::unique_ptr<engine::Engine> MakeEngine(const std::filesystem::path& contentD
     config.seed = seed;
     config.echoLogToStderr = false;
     auto created = std::make_unique<engine::Engine>(config);
-#ifndef PATHGUARD_ENGINE_ONLY
+#ifdef PATHGUARD_WITH_GAME
     game::ConfigureGame(*created);
 #endif
     return created;

@@ -1,9 +1,9 @@
-#include "app/GameSetup.h"
+#include "game/GameSetup.h"
 
-#include "app/ContentChecks.h"
 #include "battle/BattleComponents.h"
 #include "camera/CameraComponents.h"
 #include "defenders/DefendersComponents.h"
+#include "game/ContentChecks.h"
 #include "level/LevelComponents.h"
 #include "menus/MenusComponents.h"
 #include "placement/PlacementComponents.h"

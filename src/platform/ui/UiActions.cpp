@@ -1,4 +1,4 @@
-#include "app/UiActions.h"
+#include "platform/ui/UiActions.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace app {
+namespace engine {
 
 namespace {
 
@@ -126,4 +126,4 @@ void UiActions::Press(const engine::Button& button) {
     Tap({rect->x + rect->width / 2, rect->y + rect->height / 2});
 }
 
-}  // namespace app
+}  // namespace engine

@@ -1,5 +1,6 @@
 // What a player's finger can do, run through the normal input path one frame at a time: tap a screen or
-// world point, press the one visible button with a text or binding, drag. The driver and the bot share it.
+// world point, press the one visible button with a text or binding, drag. The automation driver, the bot and
+// the tests share it.
 #pragma once
 
 #include "platform/core/Math.h"
@@ -12,11 +13,9 @@
 #include <vector>
 
 namespace engine {
+
 class Button;
 class Engine;
-}  // namespace engine
-
-namespace app {
 
 class UiActions {
 public:
@@ -49,4 +48,4 @@ private:
     FrameRunner runFrame_;
 };
 
-}  // namespace app
+}  // namespace engine

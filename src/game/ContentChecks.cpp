@@ -1,4 +1,4 @@
-#include "app/ContentChecks.h"
+#include "game/ContentChecks.h"
 
 #include "battle/AttackerSpawner.h"
 #include "battle/Enemy.h"
