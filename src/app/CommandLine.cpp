@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "platform/core/PathText.h"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -94,6 +96,16 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     }
     if (options.contentDir.empty()) {
         options.contentDir = PATHGUARD_CONTENT_DIR;
+    }
+    // The data folder may also come from the environment, so it is checked whatever its source.
+    for (const auto& [option, path] :
+         {std::pair<const char*, const std::string&>{"--content", options.contentDir},
+          {"--data-dir", options.dataDir}}) {
+        if (const auto problem = engine::PathTextProblem(path)) {
+            result.error = std::string("pathguard: ") + option + ": " + *problem;
+            result.exitCode = 2;
+            return result;
+        }
     }
     return result;
 }

@@ -4,6 +4,7 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/Inspector.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/core/PathText.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -386,8 +387,11 @@ json Driver::Digest() const {
 
 json Driver::Screenshot(const json& command) {
     const json& path = Required(command, "path");
-    if (!path.is_string() || path.get<std::string>().empty()) {
+    if (!path.is_string()) {
         throw CommandError("\"path\" must be a file name");
+    }
+    if (const auto problem = engine::PathTextProblem(path.get<std::string>())) {
+        throw CommandError("\"path\" is refused: " + *problem);
     }
     if (renderer_ == nullptr) {
         throw CommandError("no renderer for screenshots");

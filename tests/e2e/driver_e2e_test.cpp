@@ -163,6 +163,28 @@ TEST_F(DriverTest, RefusesMalformedAndUnknownCommandsAndGoesOn) {
     EXPECT_EQ(driver_->Finish(), 0);  // end of input ends the program normally
 }
 
+TEST_F(DriverTest, AScreenshotThatCannotBeWrittenIsRefusedWithItsReason) {
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const std::vector<Case> cases{
+        {"/dev/full", "not a regular file"},
+        {(data_ / "missing" / "shot.png").string(), "No such file"},
+        {(data_ / "a").string() + std::string(1, '\0') + "b.png", "NUL"},
+        {(data_ / "tab\tshot.png").string(), "control character"},
+    };
+    for (const Case& item : cases) {
+        const json answer = driver_->Send({{"cmd", "screenshot"}, {"path", item.path}});
+        EXPECT_EQ(answer["ok"], false) << answer.dump();
+        EXPECT_NE(answer.value("error", "").find(item.reason), std::string::npos) << answer.dump();
+    }
+    // The text before the NUL byte is not taken as the name.
+    EXPECT_FALSE(std::filesystem::exists(data_ / "a"));
+    EXPECT_EQ(driver_->Send({{"cmd", "scene"}})["ok"], true);
+    EXPECT_EQ(driver_->Finish(), 0);
+}
+
 TEST(CommandLineTest, HelpVersionAndBadOptions) {
     std::string out;
     std::string err;
@@ -298,6 +320,8 @@ TEST(CommandLineTest, RefusesEveryMalformedValueWithOneLineAndStatus2) {
                                                {"--autoplay"},
                                                {"--data-dir"},
                                                {"--content", plainFile.string()},
+                                               {"--data-dir", (data / "line\nbreak").string()},
+                                               {"--data-dir", (data / "bell\a").string()},
                                                {"stray-argument"},
                                                {"--headless", "--scene", "Nowhere"},
                                                {"--autoplay", "Level99"}}) {

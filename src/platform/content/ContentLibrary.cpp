@@ -1,6 +1,7 @@
 #include "platform/content/ContentLibrary.h"
 
 #include "platform/content/TypeRegistry.h"
+#include "platform/core/PathText.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
@@ -38,7 +39,7 @@ std::string EscapeToken(const std::string& token) {
 // A safe file name: no folders, no way out of the content folder.
 bool IsPlainFileName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name != "." && name != ".." && name.find('\0') == std::string::npos;
+           name != "." && name != ".." && !PathTextProblem(name);
 }
 
 bool ReadDocument(const std::filesystem::path& path, const std::string& file, nlohmann::json& document,

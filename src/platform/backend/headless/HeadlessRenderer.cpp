@@ -1,6 +1,6 @@
 #include "platform/backend/headless/HeadlessRenderer.h"
 
-#include <SDL_image.h>
+#include "platform/backend/sdl/PngFile.h"
 
 namespace engine {
 
@@ -71,11 +71,7 @@ bool HeadlessRenderer::SaveScreenshot(const RenderList& list, const std::filesys
     }
     canvas_->Render(list);
     SDL_RenderFlush(renderer_);
-    if (IMG_SavePNG(surface_, file.string().c_str()) != 0) {
-        error = "cannot write " + file.string() + ": " + IMG_GetError();
-        return false;
-    }
-    return true;
+    return SavePngFile(surface_, file, error);
 }
 
 }  // namespace engine

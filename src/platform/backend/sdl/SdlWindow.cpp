@@ -1,8 +1,7 @@
 #include "platform/backend/sdl/SdlWindow.h"
 
+#include "platform/backend/sdl/PngFile.h"
 #include "platform/input/Input.h"
-
-#include <SDL_image.h>
 
 #include <array>
 
@@ -98,10 +97,7 @@ bool SdlWindow::SaveScreenshot(const RenderList& list, const std::filesystem::pa
     SDL_RenderPresent(renderer_);
     bool saved = false;
     if (read) {
-        saved = IMG_SavePNG(surface, file.string().c_str()) == 0;
-        if (!saved) {
-            error = "cannot write " + file.string() + ": " + IMG_GetError();
-        }
+        saved = SavePngFile(surface, file, error);
     }
     SDL_FreeSurface(surface);
     return saved;
