@@ -214,7 +214,7 @@ TEST_F(DonateScreen, AnUnknownProductIsLoggedAndThanksNobody) {
                   engine::PurchaseProcessingResult::Complete);
     }
 
-    const std::vector<std::string>& lines = engine->GetLog().Lines();
+    const auto& lines = engine->GetLog().Lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Satin alma basarisiz"), 3);
     EXPECT_EQ(Label("Thanks"), "");
 }

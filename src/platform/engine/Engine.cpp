@@ -41,6 +41,12 @@ Engine::Engine(EngineConfig config)
       scene_(std::make_unique<Scene>(*this)),
       sceneManager_(std::make_unique<SceneManager>(*this)) {
     RegisterPlatformComponents(*types_);
+    if (prefs_->FolderInUse()) {
+        log_->Write(
+            "The data folder " + config_.dataDir.string() +
+            " is in use by another Pathguard; this run plays on but saves nothing (use --data-dir for a "
+            "folder of its own)");
+    }
 }
 
 Engine::~Engine() {

@@ -1,13 +1,17 @@
 // The stored preferences: integers and texts by key, kept in prefs.json in the data directory.
 // Reads never fail (an absent key gives the default); Save makes every write so far durable by writing a
-// temporary file in the same directory, flushing and syncing it, renaming it over the old file and
-// syncing the directory. A file that cannot be read is set aside as prefs.json.bad and the store starts
-// empty; a directory that cannot be written to is logged once and the game goes on.
+// temporary file of a unique name in the same directory, syncing it, renaming it over the old file and
+// syncing the directory. A damaged file is set aside (prefs.json.bad, then .bad.1, .bad.2...) and the
+// store starts empty; a file that cannot be read for a passing reason (permissions, an I/O error) or
+// that is a link the game did not make is left alone and not saved over. One run at a time owns the
+// folder (an advisory lock on pathguard.lock); another run on the same folder reads it but never saves.
+// Each kind of save failure is logged once per run and the game goes on.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -18,6 +22,11 @@ public:
 
     // An empty dataDir keeps everything in memory.
     Prefs(std::filesystem::path dataDir, Logger log);
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+    Prefs(Prefs&&) = delete;
+    Prefs& operator=(Prefs&&) = delete;
+    ~Prefs();
 
     int GetInt(const std::string& key) const { return GetInt(key, 0); }
     int GetInt(const std::string& key, int defaultValue) const;
@@ -31,15 +40,25 @@ public:
     const std::map<std::string, int>& Ints() const { return ints_; }
     const std::map<std::string, std::string>& Strings() const { return strings_; }
     std::filesystem::path FilePath() const;
+    // True when another run holds the data folder: this one reads it but does not save.
+    bool FolderInUse() const { return folderInUse_; }
 
 private:
+    void LockFolder();
+    void RemoveStaleTemporaries();
     void LoadFromDisk();
+    void SetAside(const std::filesystem::path& file, const std::string& problem);
+    bool Fail(const std::string& kind, const std::string& what);
 
     std::filesystem::path dataDir_;
     Logger log_;
     std::map<std::string, int> ints_;
     std::map<std::string, std::string> strings_;
-    bool reportedWriteFailure_ = false;
+    int lockFd_ = -1;
+    bool folderInUse_ = false;
+    // Why this run must not replace the file it found, when it must not.
+    std::string keepFileReason_;
+    std::set<std::string> reportedFailures_;
 };
 
 }  // namespace engine
