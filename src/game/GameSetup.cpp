@@ -1,12 +1,29 @@
 #include "game/GameSetup.h"
 
-#include "battle/BattleComponents.h"
-#include "camera/CameraComponents.h"
-#include "defenders/DefendersComponents.h"
+#include "battle/AttackerSpawner.h"
+#include "battle/Enemy.h"
+#include "battle/MakeCrossRoads.h"
+#include "camera/CameraMovement.h"
+#include "defenders/Defender.h"
+#include "defenders/KamikazeProjectile.h"
+#include "defenders/Projectile.h"
+#include "defenders/RotatebleDefender.h"
+#include "defenders/StableDefender.h"
+#include "defenders/TechnologicDefender.h"
 #include "game/ContentChecks.h"
-#include "level/LevelComponents.h"
-#include "menus/MenusComponents.h"
-#include "placement/PlacementComponents.h"
+#include "level/BaseAlarm.h"
+#include "level/RoadView.h"
+#include "level/ScreenJingle.h"
+#include "level/UIEnvironment.h"
+#include "menus/HelpLevel.h"
+#include "menus/HelpLevelAtackerSpawner.h"
+#include "menus/IAPManager.h"
+#include "menus/Language.h"
+#include "menus/LevelSelector.h"
+#include "menus/MainMenuSc.h"
+#include "menus/SceneLoadManager.h"
+#include "menus/StartMusic.h"
+#include "placement/UIManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
@@ -25,14 +42,37 @@ const std::vector<std::string>& BuildList() {
 }
 
 void RegisterGameComponents(engine::TypeRegistry& types) {
-    // The order is the order of the per-frame steps: the camera's drag before the placement cursor's
-    // tap, and the tap before the head-up display closes its settings panel on the same release.
-    RegisterBattleComponents(types);
-    RegisterDefendersComponents(types);
-    RegisterCameraComponents(types);
-    RegisterPlacementComponents(types);
-    RegisterLevelComponents(types);
-    RegisterMenusComponents(types);
+    // Every game kind, in its update order: each frame updates all components of one kind before the
+    // next kind's, after the engine's own kinds (its animators and particles come last of all). Two
+    // pairs must keep their order:
+    //   CameraMovement before UIManager: on the release that ends a drag the camera hands the placement
+    //     cursor back (active again, forbidden ground refused again) before the cursor reads the release;
+    //   UIManager before UIEnvironment: the cursor's tap comes first, then the head-up display closes
+    //     its settings panel on that same release.
+    // The rest keeps the order the game has always had; the bot's results depend on it.
+    types.Register<Enemy>("Enemy")
+        .Register<AttackerSpawner>("AttackerSpawner")
+        .Register<MakeCrossRoads>("MakeCrossRoads")
+        .Register<Defender>("Defender")
+        .Register<RotatebleDefender>("RotatebleDefender")
+        .Register<StableDefender>("StableDefender")
+        .Register<TechnologicDefender>("TechnologicDefender")
+        .Register<Projectile>("Projectile")
+        .Register<KamikazeProjectile>("KamikazeProjectile")
+        .Register<CameraMovement>("CameraMovement")
+        .Register<UIManager>("UIManager")
+        .Register<UIEnvironment>("UIEnvironment")
+        .Register<RoadView>("RoadView")
+        .Register<BaseAlarm>("BaseAlarm")
+        .Register<ScreenJingle>("ScreenJingle")
+        .Register<SceneLoadManager>("SceneLoadManager")
+        .Register<MainMenuSc>("MainMenuSc")
+        .Register<StartMusic>("StartMusic")
+        .Register<LevelSelector>("LevelSelector")
+        .Register<Language>("Language")
+        .Register<HelpLevel>("HelpLevel")
+        .Register<HelpLevelAtackerSpawner>("HelpLevelAtackerSpawner")
+        .Register<IAPManager>("IAPManager");
 }
 
 void ConfigureGame(engine::Engine& engine) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <stdexcept>
 
 namespace engine {
 
@@ -232,6 +233,15 @@ void TypeInfo::Remap(Component& component, const RemapTable& table) const {
 }
 
 void TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
+    // A kind registered twice would update twice a frame, and a second name would make content mean
+    // two things; both are mistakes in the program, not in its content, so they stop it at start-up.
+    if (const TypeInfo* same = Find(info->name); same != nullptr) {
+        throw std::logic_error("component kind \"" + info->name + "\" is registered twice");
+    }
+    if (const TypeInfo* same = Find(info->kind); same != nullptr) {
+        throw std::logic_error("component kind \"" + info->name + "\" is already registered as \"" +
+                               same->name + "\"");
+    }
     TypeInfo* raw = info.get();
     {
         const std::lock_guard lock(KindNamesMutex());

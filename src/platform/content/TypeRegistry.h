@@ -507,7 +507,8 @@ private:
 class TypeRegistry {
 public:
     // Registers T under name; T::Reflect(TypeBuilder<T>&) declares its fields and operations.
-    // Kinds update in the order they are registered (those marked late after all others).
+    // Kinds update in the order they are registered (those marked late after all others). A name or a
+    // class registered twice throws std::logic_error.
     template <class T>
     TypeRegistry& Register(const char* name) {
         auto info = std::make_unique<TypeInfo>();
