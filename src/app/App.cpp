@@ -2,6 +2,8 @@
 
 #include "app/Autoplay.h"
 #include "app/Driver.h"
+#include "app/LineInput.h"
+#include "app/StopSignal.h"
 #include "game/GameSetup.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/headless/HeadlessRenderer.h"
@@ -17,16 +19,10 @@
 #include "platform/render/RenderListBuilder.h"
 #include "platform/scenes/SceneManager.h"
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <csignal>
-#include <deque>
 #include <iostream>
 #include <memory>
-#include <mutex>
-#include <optional>
-#include <thread>
+#include <unistd.h>
 
 namespace app {
 
@@ -37,12 +33,6 @@ constexpr double kTargetFrameSeconds = 1.0 / 60.0;
 // A stall (a dragged window, a debugger) must not turn into one huge game step.
 constexpr float kLongestFrame = 0.1F;
 
-std::atomic<bool> gStopRequested{false};
-
-void RequestStop(int /*signal*/) {
-    gStopRequested = true;
-}
-
 engine::EngineConfig ConfigFrom(const Options& options) {
     engine::EngineConfig config;
     config.contentDir = options.contentDir;
@@ -51,46 +41,6 @@ engine::EngineConfig ConfigFrom(const Options& options) {
     config.echoLogToStderr = true;
     return config;
 }
-
-// Reads standard input on a thread of its own, so the window keeps drawing while no command comes.
-// The thread may still be waiting for a line when the program is done with the reader, so what they
-// share lives as long as either of them.
-class LineReader {
-public:
-    LineReader() {
-        std::thread([shared = shared_] {
-            std::string line;
-            while (std::getline(std::cin, line)) {
-                const std::lock_guard lock(shared->mutex);
-                shared->lines.push_back(line);
-            }
-            const std::lock_guard lock(shared->mutex);
-            shared->ended = true;
-        }).detach();
-    }
-
-    std::optional<std::string> Next() {
-        const std::lock_guard lock(shared_->mutex);
-        if (shared_->lines.empty()) {
-            return std::nullopt;
-        }
-        std::string line = std::move(shared_->lines.front());
-        shared_->lines.pop_front();
-        return line;
-    }
-    bool Ended() {
-        const std::lock_guard lock(shared_->mutex);
-        return shared_->ended && shared_->lines.empty();
-    }
-
-private:
-    struct Shared {
-        std::mutex mutex;
-        std::deque<std::string> lines;
-        bool ended = false;
-    };
-    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
-};
 
 // A level keeps the display from dimming; menus let it sleep again.
 void KeepScreenAwake(bool awake) {
@@ -126,25 +76,47 @@ bool StartScene(engine::Engine& engine, const std::string& scene) {
     return true;
 }
 
-void AnswerLines(Driver& driver, std::istream& in) {
+// Answers one line; false when standard output is gone (its reader closed it) and the run must end.
+bool Answer(Driver& driver, LineInput::Status status, const std::string& line) {
+    const std::string answer = status == LineInput::Status::TooLong
+                                   ? Driver::Refusal("the line is longer than " +
+                                                     std::to_string(LineInput::kMaxLineBytes) + " bytes")
+                                   : driver.Handle(line);
+    std::cout << answer << '\n' << std::flush;
+    return static_cast<bool>(std::cout);
+}
+
+// The driver's loop: lines until the end of input, quit or a stop signal; false when the answers could
+// not be written.
+bool AnswerLines(engine::Engine& engine, Driver& driver) {
+    LineInput input(STDIN_FILENO);
     std::string line;
-    while (!driver.QuitRequested() && !gStopRequested && std::getline(in, line)) {
-        std::cout << driver.Handle(line) << '\n' << std::flush;
+    while (!driver.QuitRequested()) {
+        const LineInput::Status status = input.Next(line);
+        if (status != LineInput::Status::Line && status != LineInput::Status::TooLong) {
+            break;
+        }
+        if (!Answer(driver, status, line)) {
+            engine.GetLog().Write("Driver: standard output is closed; stopping");
+            return false;
+        }
     }
+    return true;
 }
 
 int RunHeadless(engine::Engine& engine, const Options& options) {
     engine::HeadlessRenderer renderer(engine::CanvasAssets::FromContent(engine.Content(), engine.GetLog()));
+    bool answered = true;
     if (options.drive) {
         Driver driver(engine, &renderer);
-        AnswerLines(driver, std::cin);
+        answered = AnswerLines(engine, driver);
     } else {
-        while (!gStopRequested && !engine.GetSceneManager().QuitRequested()) {
+        while (StopSignal::Received() == 0 && !engine.GetSceneManager().QuitRequested()) {
             engine.Frame(kHeadlessFrameTime);
         }
     }
     engine.GetPrefs().Save();
-    return 0;
+    return StopSignal::ExitStatus(answered ? 0 : 1);
 }
 
 int RunWindowed(engine::Engine& engine, const Options& options) {
@@ -168,19 +140,26 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
     bool open = true;
     if (options.drive) {
         // Driven: frames advance only by commands; between them the window keeps showing the scene.
-        LineReader reader;
+        LineInput input(STDIN_FILENO);
         Driver driver(engine, window.get(), [&](float frameTime) {
             open = window->PumpEvents(engine.GetInput()) && open;
             engine.SetRenderer(window.get());
             engine.Frame(frameTime);
             engine.SetRenderer(nullptr);
         });
-        while (open && !driver.QuitRequested() && !gStopRequested) {
-            if (auto line = reader.Next()) {
-                std::cout << driver.Handle(*line) << '\n' << std::flush;
+        std::string line;
+        while (open && !driver.QuitRequested()) {
+            // Between commands the window keeps showing the scene, so input is only looked at, not waited
+            // for.
+            const LineInput::Status status = input.Next(line, 0);
+            if (status == LineInput::Status::Line || status == LineInput::Status::TooLong) {
+                if (!Answer(driver, status, line)) {
+                    engine.GetLog().Write("Driver: standard output is closed; stopping");
+                    break;
+                }
                 continue;
             }
-            if (reader.Ended()) {
+            if (status != LineInput::Status::Idle) {
                 break;
             }
             engine::Input idle;
@@ -193,7 +172,7 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
     } else {
         engine.SetRenderer(window.get());
         auto last = std::chrono::steady_clock::now();
-        while (open && !gStopRequested && !engine.GetSceneManager().QuitRequested()) {
+        while (open && StopSignal::Received() == 0 && !engine.GetSceneManager().QuitRequested()) {
             open = window->PumpEvents(engine.GetInput());
             KeepScreenAwake(engine.GetScreen().SleepTimeout() == engine::Screen::kNeverSleep);
             const auto now = std::chrono::steady_clock::now();
@@ -206,22 +185,21 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
     }
     engine.GetAudio().SetBackend(nullptr);
     engine.GetPrefs().Save();
-    return 0;
+    return StopSignal::ExitStatus(0);
 }
 
 }  // namespace
 
 int Run(const Options& options) {
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
+    StopSignal::Install();
     engine::Engine engine(ConfigFrom(options));
     game::ConfigureGame(engine);
 
     if (options.checkContent) {
-        return CheckContent(engine);
+        return StopSignal::ExitStatus(CheckContent(engine));
     }
     if (options.autoplay) {
-        return RunAutoplay(engine, *options.autoplay, options.bot);
+        return StopSignal::ExitStatus(RunAutoplay(engine, *options.autoplay, options.bot));
     }
     if (!StartScene(engine, options.scene)) {
         return 2;

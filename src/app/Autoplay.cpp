@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 
 #include "app/Bot.h"
+#include "app/StopSignal.h"
 #include "level/UIEnvironment.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/engine/Engine.h"
@@ -93,7 +94,9 @@ nlohmann::json PlayLevel(engine::Engine& engine, const std::string& level, const
     int health = 0;
     int coins = 0;
     int waves = 0;
-    for (long frame = 0; frame < kMostFrames && !engine.GetSceneManager().QuitRequested(); ++frame) {
+    for (long frame = 0;
+         frame < kMostFrames && !engine.GetSceneManager().QuitRequested() && StopSignal::Received() == 0;
+         ++frame) {
         engine.Frame(engine::UiActions::kFrameTime);
         const auto* hud = engine.GetScene().FindFirst<game::UIEnvironment>();
         if (hud == nullptr) {
@@ -150,6 +153,9 @@ int RunAutoplay(engine::Engine& engine, const std::string& level, const std::str
     bool allPlayed = true;
     for (const std::string& levelName : levels) {
         const nlohmann::json line = PlayLevel(engine, levelName, bot);
+        if (StopSignal::Received() != 0) {
+            break;  // the level was cut short: it has no result to tell
+        }
         std::cout << line.dump() << '\n' << std::flush;
         allPlayed = allPlayed && line["result"] != "error";
     }

@@ -1,5 +1,6 @@
 #include "app/Driver.h"
 
+#include "app/StopSignal.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/Inspector.h"
@@ -76,6 +77,10 @@ Driver::Driver(engine::Engine& engine, engine::Renderer* renderer, FrameRunner r
                          : FrameRunner([&engine](float frameTime) { engine.Frame(frameTime); })),
       actions_(engine, runFrame_) {}
 
+std::string Driver::Refusal(const std::string& reason) {
+    return json{{"ok", false}, {"error", reason}}.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 std::string Driver::Handle(const std::string& line) {
     json answer;
     try {
@@ -145,7 +150,9 @@ json Driver::SceneAnswer() const {
 }
 
 void Driver::RunFrames(int frames, float frameTime) {
-    for (int i = 0; i < frames && !engine_.GetSceneManager().QuitRequested(); ++i) {
+    // A stop signal ends a long step after the frame under way.
+    for (int i = 0; i < frames && !engine_.GetSceneManager().QuitRequested() && StopSignal::Received() == 0;
+         ++i) {
         runFrame_(frameTime);
     }
 }

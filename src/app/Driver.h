@@ -28,6 +28,8 @@ public:
     // Answers one command line (the answer has no line break).
     std::string Handle(const std::string& line);
     bool QuitRequested() const { return quit_; }
+    // The answer refusing a line that never reached a command.
+    static std::string Refusal(const std::string& reason);
 
 private:
     struct CommandError : std::runtime_error {

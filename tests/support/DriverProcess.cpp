@@ -28,7 +28,7 @@ std::filesystem::path BinaryPath() {
 }
 
 DriverProcess::DriverProcess(const std::vector<std::string>& arguments, bool headless,
-                             const std::vector<std::string>& wrapper) {
+                             const std::vector<std::string>& wrapper, bool drive) {
     int in[2];
     int out[2];
     if (pipe(in) != 0 || pipe(out) != 0) {
@@ -36,7 +36,9 @@ DriverProcess::DriverProcess(const std::vector<std::string>& arguments, bool hea
     }
     std::vector<std::string> all = wrapper;
     all.push_back(BinaryPath().string());
-    all.emplace_back("--drive");
+    if (drive) {
+        all.emplace_back("--drive");
+    }
     if (headless) {
         all.emplace_back("--headless");
     }
@@ -74,6 +76,17 @@ std::string DriverProcess::SendLine(const std::string& line) {
     if (write(toChild_, withBreak.data(), withBreak.size()) != static_cast<ssize_t>(withBreak.size())) {
         throw std::runtime_error("the driver does not read");
     }
+    return ReadLine();
+}
+
+void DriverProcess::WriteLine(const std::string& line) {
+    const std::string withBreak = line + "\n";
+    if (write(toChild_, withBreak.data(), withBreak.size()) != static_cast<ssize_t>(withBreak.size())) {
+        throw std::runtime_error("the driver does not read");
+    }
+}
+
+std::string DriverProcess::ReadLine() {
     while (true) {
         const auto newline = buffer_.find('\n');
         if (newline != std::string::npos) {
@@ -104,8 +117,39 @@ int DriverProcess::Finish() {
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;
-    close(fromChild_);
+    CloseAnswers();
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int DriverProcess::StopWith(int signal) {
+    kill(pid_, signal);
+    int status = 0;
+    // Polled so that a program that ignores the signal fails the test instead of hanging it.
+    pid_t ended = 0;
+    for (int wait = 0; wait < 1200 && ended == 0; ++wait) {
+        ended = waitpid(pid_, &status, WNOHANG);
+        if (ended == 0) {
+            usleep(100'000);
+        }
+    }
+    if (ended == 0) {
+        Kill();
+        return -2;
+    }
+    pid_ = -1;
+    if (toChild_ >= 0) {
+        close(toChild_);
+        toChild_ = -1;
+    }
+    CloseAnswers();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void DriverProcess::CloseAnswers() {
+    if (fromChild_ >= 0) {
+        close(fromChild_);
+        fromChild_ = -1;
+    }
 }
 
 void DriverProcess::Kill() {
@@ -116,7 +160,7 @@ void DriverProcess::Kill() {
     if (toChild_ >= 0) {
         close(toChild_);
     }
-    close(fromChild_);
+    CloseAnswers();
 }
 
 int RunBinary(const std::vector<std::string>& arguments, std::string* out, std::string* err,

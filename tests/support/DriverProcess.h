@@ -15,7 +15,7 @@ public:
     // Starts `pathguard --drive --headless` with the given extra arguments; windowed, the command line
     // may be put behind a wrapper (xvfb-run for a display of its own).
     explicit DriverProcess(const std::vector<std::string>& arguments, bool headless = true,
-                           const std::vector<std::string>& wrapper = {});
+                           const std::vector<std::string>& wrapper = {}, bool drive = true);
     DriverProcess(const DriverProcess&) = delete;
     DriverProcess& operator=(const DriverProcess&) = delete;
     DriverProcess(DriverProcess&&) = delete;
@@ -25,8 +25,17 @@ public:
     // Sends one line and reads one answer line.
     std::string SendLine(const std::string& line);
     nlohmann::json Send(const nlohmann::json& command);
+    // Writes one line without waiting for an answer.
+    void WriteLine(const std::string& line);
+    // Reads one line the program writes on its own (--autoplay's results).
+    std::string ReadLine();
     // Closes standard input and waits; the exit status (-1 when killed by a signal).
     int Finish();
+    // Sends the signal with standard input still open and waits; the exit status (-1 when killed by it).
+    // A program that does not end within two minutes is killed and gives -2.
+    int StopWith(int signal);
+    // Closes the end the answers are read from, as a reader that went away does.
+    void CloseAnswers();
     // Kills the process at once (no clean-up on its side).
     void Kill();
     pid_t Pid() const { return pid_; }
