@@ -260,6 +260,32 @@ Canvas star() {
     return c;
 }
 
+// The star not earned: the same outline as the gold star, hollowed, in the slate of the dark panels.
+Canvas emptyStar() {
+    Canvas c(120, 120);
+    const auto points = [](float outer, float inner) {
+        std::vector<Vec2> pts;
+        for (int i = 0; i < 10; ++i) {
+            const float r = (i % 2 == 0) ? outer : inner;
+            pts.push_back(Vec2{60, 64} + Vec2::polar(r, -kPi * 0.5f + kPi * static_cast<float>(i) / 5.0f));
+        }
+        return pts;
+    };
+    c.fill(Path::roundedPolygon(points(54.0f, 24.0f), 6.0f),
+           Paint::vertical(10, 112, palette::slate, palette::slateDark));
+    c.fill(Path::roundedPolygon(points(38.0f, 17.0f), 4.0f), palette::slateDark, Blend::Atop, 0.6f);
+    style::finish(c, 5.0f, 5, 3.0f, 0.3f);
+    return c;
+}
+
+// A clock face for the time a level took: a ring with two hands at ten past ten.
+Mask clockMask() {
+    Mask m = Mask::of(Path::ring({60, 60}, 46, 34), 120, 120);
+    m.unite(Path::stroke({{60, 60}, {60, 34}}, 9));
+    m.unite(Path::stroke({{60, 60}, {80, 70}}, 9));
+    return m;
+}
+
 }  // namespace
 
 void paint(AssetWriter& out) {
@@ -297,6 +323,8 @@ void paint(AssetWriter& out) {
     out.picture("panel_dark", panel(true));
     out.picture("level_button", levelButton());
     out.picture("star", star());
+    out.picture("star_empty", emptyStar());
+    out.picture("icon_clock", iconFrom(clockMask()));
 }
 
 }  // namespace interface_art

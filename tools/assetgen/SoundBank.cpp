@@ -223,6 +223,20 @@ Sound win() {
     return finished(s, 0.002f, 0.05f);
 }
 
+// One earned star: a bright bell stroke with a quick upward sparkle above it.
+Sound star() {
+    Sound s(0.45f);
+    const float bell = synth::midiToHz(88);
+    s.mix(synth::tone({Wave::Sine, bell, bell, 0.45f, 0.002f, 0.14f, 0.05f, 0, 0, 1.0f}), 0.0f, 0.7f);
+    s.mix(synth::tone({Wave::Triangle, bell * 2.0f, bell * 2.0f, 0.3f, 0.002f, 0.08f, 0.04f, 0, 0, 1.0f}),
+          0.0f, 0.25f);
+    s.mix(synth::tone({Wave::Pulse25, synth::midiToHz(96), synth::midiToHz(103), 0.12f, 0.002f, 0.04f, 0.03f,
+                       0, 0, 1.0f}),
+          0.05f, 0.12f);
+    synth::filter(s, Type::LowPass, 8000.0f);
+    return finished(s);
+}
+
 Sound lose() {
     Sound s(1.9f);
     const int notes[] = {67, 66, 65};
@@ -258,6 +272,7 @@ void write(AssetWriter& out) {
     out.sound("sell", sell().samples());
     out.sound("button_click", buttonClick().samples());
     out.sound("win", win().samples());
+    out.sound("star", star().samples());
     out.sound("lose", lose().samples());
     out.sound("menu_music", music::menuTheme().samples());
 }
