@@ -2,8 +2,10 @@
 
 #include "battle/AttackerSpawner.h"
 #include "battle/Enemy.h"
+#include "battle/EnemyFeedback.h"
 #include "battle/MakeCrossRoads.h"
 #include "camera/CameraMovement.h"
+#include "defenders/BuildFlourish.h"
 #include "defenders/Defender.h"
 #include "defenders/KamikazeProjectile.h"
 #include "defenders/Projectile.h"
@@ -12,13 +14,18 @@
 #include "defenders/TechnologicDefender.h"
 #include "game/ContentChecks.h"
 #include "level/BaseAlarm.h"
+#include "level/FloatingEffect.h"
+#include "level/LevelTally.h"
 #include "level/RoadView.h"
 #include "level/ScreenJingle.h"
+#include "level/StarRating.h"
+#include "level/StateIcons.h"
 #include "level/UIEnvironment.h"
 #include "menus/HelpLevel.h"
 #include "menus/HelpLevelAtackerSpawner.h"
 #include "menus/IAPManager.h"
 #include "menus/Language.h"
+#include "menus/LevelBadges.h"
 #include "menus/LevelSelector.h"
 #include "menus/MainMenuSc.h"
 #include "menus/SceneLoadManager.h"
@@ -53,18 +60,24 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
     types.Register<Enemy>("Enemy")
         .Register<AttackerSpawner>("AttackerSpawner")
         .Register<MakeCrossRoads>("MakeCrossRoads")
+        .Register<EnemyFeedback>("EnemyFeedback")
         .Register<Defender>("Defender")
         .Register<RotatebleDefender>("RotatebleDefender")
         .Register<StableDefender>("StableDefender")
         .Register<TechnologicDefender>("TechnologicDefender")
         .Register<Projectile>("Projectile")
         .Register<KamikazeProjectile>("KamikazeProjectile")
+        .Register<BuildFlourish>("BuildFlourish")
         .Register<CameraMovement>("CameraMovement")
         .Register<UIManager>("UIManager")
         .Register<UIEnvironment>("UIEnvironment")
         .Register<RoadView>("RoadView")
         .Register<BaseAlarm>("BaseAlarm")
         .Register<ScreenJingle>("ScreenJingle")
+        .Register<LevelTally>("LevelTally")
+        .Register<StarRating>("StarRating")
+        .Register<StateIcons>("StateIcons")
+        .Register<FloatingEffect>("FloatingEffect")
         .Register<SceneLoadManager>("SceneLoadManager")
         .Register<MainMenuSc>("MainMenuSc")
         .Register<StartMusic>("StartMusic")
@@ -72,7 +85,8 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
         .Register<Language>("Language")
         .Register<HelpLevel>("HelpLevel")
         .Register<HelpLevelAtackerSpawner>("HelpLevelAtackerSpawner")
-        .Register<IAPManager>("IAPManager");
+        .Register<IAPManager>("IAPManager")
+        .Register<LevelBadges>("LevelBadges");
 }
 
 void ConfigureGame(engine::Engine& engine) {

@@ -31,6 +31,7 @@ public:
     void CallWinScreen();
     void SetAudioMute(bool mute);
     bool GetGameIsStopMode() const { return isGameStopMode; }
+    bool GetIsSoundOff() const { return isSoundOff; }
     bool getIsShowSettingMenu() const;
     bool getIsShowingYNMenu() const;
 
