@@ -3,6 +3,7 @@
 #include "battle/Enemy.h"
 #include "camera/CameraMovement.h"
 #include "defenders/Defender.h"
+#include "level/Road.h"
 #include "level/UIEnvironment.h"
 #include "placement/UIManager.h"
 #include "platform/content/Template.h"
@@ -89,7 +90,7 @@ Bot::Bot(engine::Engine& engine, Kind kind) : engine_(engine), kind_(kind), acti
 void Bot::Survey() {
     engine::Scene& scene = engine_.GetScene();
     auto* placement = scene.FindFirst<game::UIManager>();
-    const engine::GameObject* paths = scene.FindWithTag("Paths");
+    const engine::GameObject* paths = game::FindPathObject(scene);
     const engine::Camera* camera = engine::Camera::Main(scene);
     if (placement == nullptr || paths == nullptr || camera == nullptr) {
         return;
@@ -99,11 +100,8 @@ void Bot::Survey() {
 
     // The road as it is drawn: a band along every pair of consecutive nodes. Points half a unit apart along
     // the middle of each band, joined to their neighbours; where bands lie on one another they share them.
-    std::vector<engine::Vec2> nodes;
-    for (const engine::GameObject* node : paths->Children()) {
-        nodes.push_back(node->Position().XY());
-    }
-    road_ = game::UIManager::DrawRoadWayRectangles(nodes);
+    const std::vector<engine::Vec2> nodes = game::RoadNodes(*paths);
+    road_ = game::RoadBands(nodes);
     std::map<std::pair<int, int>, std::size_t> index;
     std::vector<std::set<std::size_t>> links;
     const auto sampleAt = [&](engine::Vec2 point) {

@@ -3,6 +3,7 @@
 
 #include "defenders/KindTag.h"
 #include "defenders/Projectile.h"
+#include "level/Road.h"
 #include "level/UIEnvironment.h"
 #include "platform/core/Math.h"
 #include "platform/physics/Collider2D.h"
@@ -15,14 +16,7 @@
 
 namespace game {
 
-namespace {
-
-constexpr const char* kPathsTag = "Paths";
-constexpr std::string_view kToxicCloudTag = "ToxicPro";
-constexpr std::string_view kDeceleratorBlastTag = "DeceleratorPro";
-constexpr std::string_view kKamikazeTag = "Kami";
-
-}  // namespace
+namespace {}  // namespace
 
 void Enemy::Reflect(engine::TypeBuilder<Enemy>& type) {
     type.Field("healthBackGround", &Enemy::healthBackGround)
@@ -92,7 +86,7 @@ void Enemy::MakeCrossRoad(int indexStart, int indexSelectedWay, int indexFirstWa
 }
 
 void Enemy::Start() {
-    paths = GetScene().FindWithTag(kPathsTag);
+    paths = FindPathObject(GetScene());
     currentHealth = startHealth;
     currentSpeed = speed;
     uiEnvironment = GetScene().FindFirst<UIEnvironment>();

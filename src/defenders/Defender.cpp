@@ -6,6 +6,7 @@
 #include "defenders/KindTag.h"
 #include "defenders/RotatebleDefender.h"
 #include "defenders/StableDefender.h"
+#include "level/Road.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -23,16 +24,7 @@ namespace {
 constexpr float kRoadBand = 0.5F;
 
 bool IsFireDefender(const engine::GameObject& object) {
-    return HasKindTag(object, "Fire");
-}
-
-void CollectActive(engine::GameObject& object, std::vector<engine::Ref<engine::GameObject>>& out) {
-    out.emplace_back(&object);
-    for (engine::GameObject* child : object.Children()) {
-        if (child->ActiveInHierarchy()) {
-            CollectActive(*child, out);
-        }
-    }
+    return HasKindTag(object, kFireTag);
 }
 
 // The in-range filter's test for one defender.
@@ -162,11 +154,7 @@ bool Defender::AlignedWithPathPoint(engine::Vec2 position, engine::Vec2 pathPoin
 }
 
 std::vector<engine::Ref<engine::GameObject>> Defender::PathPointList(const engine::Scene& scene) {
-    std::vector<engine::Ref<engine::GameObject>> points;
-    if (engine::GameObject* paths = scene.FindWithTag("Paths")) {
-        CollectActive(*paths, points);
-    }
-    return points;
+    return RoadPoints(scene);
 }
 
 std::vector<Enemy*> Defender::InRange(const engine::GameObject& defender,

@@ -9,6 +9,16 @@
 
 namespace game {
 
+// The defenders' tags.
+inline constexpr std::string_view kFireTag = "Fire";
+inline constexpr std::string_view kElectricTag = "Electric";
+inline constexpr std::string_view kDeceTag = "Dece";
+inline constexpr std::string_view kToxicTag = "Toxic";
+inline constexpr std::string_view kKamikazeTag = "Kami";
+// The projectiles' tags: a projectile also carries its defender's tag ("ToxicPro" contains "Toxic").
+inline constexpr std::string_view kToxicCloudTag = "ToxicPro";
+inline constexpr std::string_view kDeceleratorBlastTag = "DeceleratorPro";
+
 inline bool HasKindTag(const engine::GameObject& object, std::string_view tag) {
     return object.Name().find(tag) != std::string::npos;
 }

@@ -66,8 +66,8 @@ void Projectile::Start() {
 
 void Projectile::OnTriggerStay2D(engine::Collider2D& other) {
     const engine::GameObject& self = Object();
-    const bool burns = HasKindTag(self, "Fire");
-    if (burns || HasKindTag(self, "Toxic")) {
+    const bool burns = HasKindTag(self, kFireTag);
+    if (burns || HasKindTag(self, kToxicTag)) {
         auto* enemy = other.Object().GetComponent<Enemy>();
         if (enemy == nullptr) {
             return;
@@ -84,13 +84,13 @@ void Projectile::OnTriggerExit2D(engine::Collider2D& /*other*/) {
 void Projectile::Update() {
     engine::GameObject& self = Object();
     if (canDestroyObject) {
-        if (HasKindTag(self, "Toxic")) {
+        if (HasKindTag(self, kToxicTag)) {
             // Later contacts must not keep a cloud alive once its end has been set.
             if (!destructionScheduled) {
                 destructionScheduled = true;
                 GetScene().Destroy(&self, kToxicDestroyDelay);
             }
-        } else if (HasKindTag(self, "Fire")) {
+        } else if (HasKindTag(self, kFireTag)) {
             GetScene().Destroy(&self);
         }
         return;
@@ -105,7 +105,7 @@ void Projectile::Update() {
 
 void Projectile::MoveUnstableProjectile() {
     engine::GameObject& self = Object();
-    if (HasKindTag(self, "Fire")) {
+    if (HasKindTag(self, kFireTag)) {
         engine::GameObject* gun = transformHeaderPlace.Get();
         engine::GameObject* muzzle = gun == nullptr ? nullptr : gun->Child(0);
         if (muzzle == nullptr) {
@@ -113,7 +113,7 @@ void Projectile::MoveUnstableProjectile() {
         }
         self.SetPosition(muzzle->Position());
         self.SetRotation(gun->Rotation());
-    } else if (HasKindTag(self, "Dece") && canStopDeceProjectileMotion) {
+    } else if (HasKindTag(self, kDeceTag) && canStopDeceProjectileMotion) {
         const float step = speed * GetTime().DeltaTime();
         const engine::Vec2 now =
             engine::Vec2::MoveTowards(self.Position().XY(), enemyPlaceForDeceProjectile, step);
@@ -134,7 +134,7 @@ void Projectile::MoveStableProjectile() {
     engine::GameObject& self = Object();
     engine::GameObject* tower = transformHeaderPlace.Get();
     Enemy* target = detectedEnemy.Get();
-    if (!HasKindTag(self, "Toxic") || tower == nullptr || target == nullptr) {
+    if (!HasKindTag(self, kToxicTag) || tower == nullptr || target == nullptr) {
         return;
     }
     engine::GameObject* launchPoint = tower->Child(1);

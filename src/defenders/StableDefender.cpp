@@ -41,7 +41,7 @@ void StableDefender::Reflect(engine::TypeBuilder<StableDefender>& type) {
 
 void StableDefender::Awake() {
     // The beam is off until the first target, also in the frame before a new tower starts.
-    if (HasKindTag(Object(), "Electric")) {
+    if (HasKindTag(Object(), kElectricTag)) {
         if (auto* line = Object().GetComponentInChildren<engine::LineRenderer>(true)) {
             line->SetEnabled(false);
         }
@@ -72,7 +72,7 @@ void StableDefender::UpdateTarget(const std::vector<Enemy*>& enemies) {
 
 void StableDefender::OutOfBoundEnemy() {
     engine::GameObject& self = Object();
-    if (HasKindTag(self, "Electric")) {
+    if (HasKindTag(self, kElectricTag)) {
         auto* line = self.GetComponentInChildren<engine::LineRenderer>(true);
         const bool shown = line != nullptr && line->Enabled();
         if (shown || !GetScene().AnyActive<Enemy>()) {
@@ -86,7 +86,7 @@ void StableDefender::OutOfBoundEnemy() {
                 sound->SetEnabled(false);
             }
         }
-    } else if (HasKindTag(self, "Toxic")) {
+    } else if (HasKindTag(self, kToxicTag)) {
         if (engine::GameObject* cloud = projectiles.Get()) {
             if (auto* flow = cloud->GetComponent<Projectile>()) {
                 flow->setCanDestroyObject(true);
@@ -121,7 +121,7 @@ void StableDefender::Fire(Enemy* target) {
     const engine::Vec3 launch = launchPoint != nullptr ? launchPoint->Position() : self.Position();
     const engine::Vec3 targetPosition = target->Object().Position();
 
-    if (HasKindTag(self, "Electric")) {
+    if (HasKindTag(self, kElectricTag)) {
         auto* line = self.GetComponentInChildren<engine::LineRenderer>(true);
         engine::ParticleSystem* sparks = electricEffect.Get();
         if (line != nullptr) {
@@ -144,7 +144,7 @@ void StableDefender::Fire(Enemy* target) {
         return;
     }
 
-    if (HasKindTag(self, "Dece")) {
+    if (HasKindTag(self, kDeceTag)) {
         engine::Animator* attack = animator.Get();
         if (attack != nullptr) {
             attack->SetBool("isAttack", true);

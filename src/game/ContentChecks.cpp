@@ -5,10 +5,12 @@
 #include "battle/MakeCrossRoads.h"
 #include "defenders/Defender.h"
 #include "defenders/KamikazeProjectile.h"
+#include "defenders/KindTag.h"
 #include "defenders/Projectile.h"
 #include "defenders/RotatebleDefender.h"
 #include "defenders/StableDefender.h"
 #include "defenders/TechnologicDefender.h"
+#include "level/Road.h"
 #include "menus/HelpLevelAtackerSpawner.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/Template.h"
@@ -22,6 +24,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -159,7 +162,7 @@ bool IsEnemyTemplate(const engine::TemplateRef& ref) {
 // The level's path nodes: the first object tagged "Paths", or null.
 const GameObject* FindPaths(const std::vector<GameObject*>& all) {
     const auto found = std::find_if(all.begin(), all.end(),
-                                    [](const GameObject* object) { return object->Tag() == "Paths"; });
+                                    [](const GameObject* object) { return object->Tag() == kPathsTag; });
     return found == all.end() ? nullptr : *found;
 }
 
@@ -338,14 +341,14 @@ void CheckScene(engine::ContentLibrary& content, const std::string& file,
     }
 }
 
-bool Contains(const std::string& name, const char* tag) {
+bool Contains(const std::string& name, std::string_view tag) {
     return name.find(tag) != std::string::npos;
 }
 
 // The kind tags a template's name carries, of those given.
-std::vector<std::string> TagsIn(const std::string& name, std::initializer_list<const char*> tags) {
+std::vector<std::string> TagsIn(const std::string& name, std::initializer_list<std::string_view> tags) {
     std::vector<std::string> found;
-    for (const char* tag : tags) {
+    for (const std::string_view tag : tags) {
         if (Contains(name, tag)) {
             found.emplace_back(tag);
         }
@@ -368,18 +371,18 @@ std::string NameProblem(const GameObject& root, const std::string& name) {
         root.GetComponent<StableDefender>() != nullptr || root.GetComponent<TechnologicDefender>() != nullptr;
     if (defender) {
         // Enemies react to the projectile tags on anything they touch, a defender's range included.
-        const auto projectileTags = TagsIn(name, {"ToxicPro", "DeceleratorPro", "Kami"});
+        const auto projectileTags = TagsIn(name, {kToxicCloudTag, kDeceleratorBlastTag, kKamikazeTag});
         if (!projectileTags.empty()) {
             return "a defender's name must not carry the projectile tag " + Join(projectileTags);
         }
-        const auto tags = TagsIn(name, {"Fire", "Electric", "Dece", "Toxic"});
+        const auto tags = TagsIn(name, {kFireTag, kElectricTag, kDeceTag, kToxicTag});
         if (root.GetComponent<RotatebleDefender>() != nullptr) {
-            if (tags != std::vector<std::string>{"Fire"}) {
+            if (tags != std::vector<std::string>{std::string(kFireTag)}) {
                 return "the fire defender's name must carry \"Fire\" and no other kind's tag (it carries " +
                        (tags.empty() ? std::string("none") : Join(tags)) + ")";
             }
         } else if (root.GetComponent<StableDefender>() != nullptr) {
-            if (tags.size() != 1 || tags.front() == "Fire") {
+            if (tags.size() != 1 || tags.front() == kFireTag) {
                 return "a stable defender's name must carry exactly one of \"Electric\", \"Dece\" and "
                        "\"Toxic\" "
                        "(it carries " +
@@ -393,8 +396,9 @@ std::string NameProblem(const GameObject& root, const std::string& name) {
     if (root.GetComponent<Projectile>() == nullptr) {
         return {};
     }
-    const auto kinds = TagsIn(name, {"Fire", "Toxic", "Dece", "Kami"});
-    if (root.GetComponent<KamikazeProjectile>() != nullptr && kinds != std::vector<std::string>{"Kami"}) {
+    const auto kinds = TagsIn(name, {kFireTag, kToxicTag, kDeceTag, kKamikazeTag});
+    if (root.GetComponent<KamikazeProjectile>() != nullptr &&
+        kinds != std::vector<std::string>{std::string(kKamikazeTag)}) {
         return "the drone's name must carry \"Kami\" and no other kind's tag";
     }
     if (kinds.size() != 1) {
@@ -402,10 +406,10 @@ std::string NameProblem(const GameObject& root, const std::string& name) {
                "\"Kami\" (it carries " +
                (kinds.empty() ? std::string("none") : Join(kinds)) + ")";
     }
-    if (kinds.front() == "Toxic" && !Contains(name, "ToxicPro")) {
+    if (kinds.front() == kToxicTag && !Contains(name, kToxicCloudTag)) {
         return "the toxic cloud's name must carry \"ToxicPro\", the tag the enemies look for";
     }
-    if (kinds.front() == "Dece" && !Contains(name, "DeceleratorPro")) {
+    if (kinds.front() == kDeceTag && !Contains(name, kDeceleratorBlastTag)) {
         return "the decelerator shell's name must carry \"DeceleratorPro\", the tag the enemies look for";
     }
     return {};

@@ -1,6 +1,6 @@
 #include "level/RoadView.h"
 
-#include "placement/UIManager.h"
+#include "level/Road.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Scene.h"
 
@@ -15,16 +15,12 @@ void RoadView::Reflect(engine::TypeBuilder<RoadView>& type) {
 }
 
 void RoadView::Start() {
-    const engine::GameObject* paths = GetScene().FindWithTag("Paths");
+    const engine::GameObject* paths = FindPathObject(GetScene());
     if (paths == nullptr) {
         return;
     }
-    std::vector<engine::Vec2> nodes;
-    for (const engine::GameObject* node : paths->Children()) {
-        nodes.push_back(node->Position().XY());
-    }
     // Rims first, so every band covers the rims of the bands it meets.
-    const auto bands = UIManager::DrawRoadWayRectangles(nodes);
+    const auto bands = RoadBands(RoadNodes(*paths));
     for (int pass = 0; pass < 2; ++pass) {
         for (const engine::Rect& band : bands) {
             if (band.width <= 0 || band.height <= 0) {

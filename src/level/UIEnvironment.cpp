@@ -2,6 +2,8 @@
 // pause and speed, the settings panel with its sound switch and questions, and the advertising calls.
 #include "level/UIEnvironment.h"
 
+#include "game/Localisation.h"
+#include "game/PrefKeys.h"
 #include "menus/SceneLoadManager.h"
 #include "placement/UIManager.h"
 #include "platform/audio/AudioSource.h"
@@ -46,15 +48,11 @@ constexpr int kAdClicked = 2;
 constexpr int kAdShown = 4;
 constexpr int kAdShowFailed = 5;
 
-struct Wording {
-    const char* english;
-    const char* turkish;
-};
-constexpr Wording kSoundOn{"SOUND ON", "SES ACIK"};
-constexpr Wording kSoundOff{"SOUND OFF", "SES KAPALI"};
-constexpr Wording kRestartQuestion{"Do you want to restart this game?",
-                                   "Bu leveli yeniden oynamak ister misin?"};
-constexpr Wording kMainMenuQuestion{"Do you want to exit this game?", "Ana menuye gitmek istiyor musun?"};
+constexpr Bilingual kSoundOn{"SOUND ON", "SES ACIK"};
+constexpr Bilingual kSoundOff{"SOUND OFF", "SES KAPALI"};
+constexpr Bilingual kRestartQuestion{"Do you want to restart this game?",
+                                     "Bu leveli yeniden oynamak ister misin?"};
+constexpr Bilingual kMainMenuQuestion{"Do you want to exit this game?", "Ana menuye gitmek istiyor musun?"};
 
 // What each advertisement handler writes after its event line, by event.
 struct AdWording {
@@ -372,8 +370,7 @@ void UIEnvironment::SetSoundState() {
     isSoundOff = !isSoundOff;
     // The buttons' clicks belong to the level's sound as well.
     GetEngine().GetAudio().SetClickSoundMuted(isSoundOff);
-    WriteLabel(soundButtonText, isSoundOff ? Localised(kSoundOff.english, kSoundOff.turkish)
-                                           : Localised(kSoundOn.english, kSoundOn.turkish));
+    WriteLabel(soundButtonText, Localised(isSoundOff ? kSoundOff : kSoundOn));
 }
 
 void UIEnvironment::ControllofAllAudios(bool state) {
@@ -404,8 +401,8 @@ void UIEnvironment::OpenQuestion(bool restart) {
     isActiveMainMenu = !restart;
     SetShown(settingsBackGround, false);
     SetShown(yesNoBackGround, true);
-    const Wording& question = restart ? kRestartQuestion : kMainMenuQuestion;
-    WriteLabel(questionText, Localised(question.english, question.turkish));
+    const Bilingual& question = restart ? kRestartQuestion : kMainMenuQuestion;
+    WriteLabel(questionText, Localised(question));
 }
 
 void UIEnvironment::YesButton() {
@@ -512,13 +509,11 @@ void UIEnvironment::SetChosenSpeed() {
 }
 
 bool UIEnvironment::IsEnglish() const {
-    // An absent key reads as the empty text, which "LanguageEnglish" contains: English.
-    const std::string stored = GetEngine().GetPrefs().GetString(LANGUAGE_PREFS_NAME);
-    return std::string_view(LANGUAGE_ENGLISH).find(stored) != std::string_view::npos;
+    return game::IsEnglish(GetEngine().GetPrefs());
 }
 
-std::string UIEnvironment::Localised(const char* english, const char* turkish) const {
-    return IsEnglish() ? english : turkish;
+std::string UIEnvironment::Localised(const Bilingual& text) const {
+    return text.In(IsEnglish());
 }
 
 void UIEnvironment::WriteLabel(const engine::Ref<engine::GameObject>& object, const std::string& text) {

@@ -13,13 +13,10 @@
 
 namespace game {
 
+struct Bilingual;
+
 class UIEnvironment : public engine::Component {
 public:
-    static constexpr const char* LEVEL_STORY_NAME = "LevelReached";
-    static constexpr const char* LANGUAGE_PREFS_NAME = "LanguageKey";
-    static constexpr const char* LANGUAGE_TURKISH = "LanguageTurkish";
-    static constexpr const char* LANGUAGE_ENGLISH = "LanguageEnglish";
-
     static void Reflect(engine::TypeBuilder<UIEnvironment>& type);
 
     // Counts.
@@ -85,7 +82,7 @@ private:
     void WriteAdLog(const std::string& text) const;
     void SetChosenSpeed();
     bool IsEnglish() const;
-    std::string Localised(const char* english, const char* turkish) const;
+    std::string Localised(const Bilingual& text) const;
     static void WriteLabel(const engine::Ref<engine::GameObject>& object, const std::string& text);
 
     // Working state, with its creation defaults.

@@ -2,6 +2,7 @@
 
 #include "battle/Enemy.h"
 #include "battle/WaveStarter.h"
+#include "game/PrefKeys.h"
 #include "level/UIEnvironment.h"
 #include "placement/UIManager.h"
 #include "platform/engine/Engine.h"

@@ -17,8 +17,6 @@ class UIEnvironment;
 class HelpLevelAtackerSpawner : public engine::Component {
 public:
     static constexpr const char* ENEMY_HOLDER_NAME = "EnemyHolder";
-    static constexpr const char* HELP_LEVEL_STATE_NAME = "HelpLevelState";
-    static constexpr const char* HELP_LEVEL_ISCOMPLETED_NAME = "HelpLevelIsComp";
 
     static void Reflect(engine::TypeBuilder<HelpLevelAtackerSpawner>& type);
 

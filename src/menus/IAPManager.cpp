@@ -1,5 +1,6 @@
 #include "menus/IAPManager.h"
 
+#include "game/Localisation.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
@@ -15,21 +16,22 @@ namespace game {
 namespace {
 
 struct DonationTexts {
-    const char* amountTurkish;
-    const char* amountEnglish;
-    const char* thanksTurkish;
-    const char* thanksEnglish;
+    Bilingual amount;
+    Bilingual thanks;
 };
 
 // By slider position. The English side names one dollar throughout: the prices are set in Turkish lira
 // and the store converts them, as the screen's paragraph explains.
 constexpr std::array<DonationTexts, 3> kDonations = {{
-    {"1TL DESTEKLE", "1$ DONATE", "1 TL desteğiniz gerceklesti. Desteğin için çok teşekkür ederim.",
-     "Your support of 1 dolar has been executed. Thank you for your support."},
-    {"3TL DESTEKLE", "1$ DONATE", "3 TL desteğiniz gerceklesti. Desteğin için çok teşekkür ederim.",
-     "Your support of 1 dolar has been executed. Thank you for your support."},
-    {"5TL DESTEKLE", "1$ DONATE", "5 TL desteğiniz gerceklesti. Desteğin için çok teşekkür ederim :)",
-     "Your support of 1 dolar has been executed. Thank you for your support :)"},
+    {{"1$ DONATE", "1TL DESTEKLE"},
+     {"Your support of 1 dolar has been executed. Thank you for your support.",
+      "1 TL desteğiniz gerceklesti. Desteğin için çok teşekkür ederim."}},
+    {{"1$ DONATE", "3TL DESTEKLE"},
+     {"Your support of 1 dolar has been executed. Thank you for your support.",
+      "3 TL desteğiniz gerceklesti. Desteğin için çok teşekkür ederim."}},
+    {{"1$ DONATE", "5TL DESTEKLE"},
+     {"Your support of 1 dolar has been executed. Thank you for your support :)",
+      "5 TL desteğiniz gerceklesti. Desteğin için çok teşekkür ederim :)"}},
 }};
 
 constexpr const char* kUnknownPurchaseLine = "Satin alma basarisiz";
@@ -92,7 +94,7 @@ void IAPManager::Update() {
         if (const std::optional<std::size_t> position = SliderPosition(*slider)) {
             if (engine::Text* label = amountText.Get()) {
                 const DonationTexts& texts = kDonations[*position];
-                label->SetText(IsTurkish() ? texts.amountTurkish : texts.amountEnglish);
+                label->SetText(texts.amount.In(!IsTurkish()));
             }
         }
     }
@@ -176,7 +178,7 @@ engine::PurchaseProcessingResult IAPManager::ProcessPurchase(const engine::Purch
     }
     if (engine::Text* label = donateText.Get()) {
         const DonationTexts& texts = kDonations[*matched];
-        label->SetText(IsTurkish() ? texts.thanksTurkish : texts.thanksEnglish);
+        label->SetText(texts.thanks.In(!IsTurkish()));
     }
     // Donations are consumed at once; the game keeps no record of them.
     return engine::PurchaseProcessingResult::Complete;
@@ -189,7 +191,7 @@ std::array<const std::string*, 3> IAPManager::ProductIds() const {
 }
 
 bool IAPManager::IsTurkish() const {
-    return GetEngine().GetPrefs().GetString(LANGUAGE_PREFS_NAME) == LANGUAGE_TURKISH;
+    return game::IsTurkish(GetEngine().GetPrefs());
 }
 
 }  // namespace game

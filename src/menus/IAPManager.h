@@ -17,9 +17,6 @@ namespace game {
 
 class IAPManager : public engine::Component, public engine::PurchaseListener {
 public:
-    static constexpr const char* LANGUAGE_PREFS_NAME = "LanguageKey";
-    static constexpr const char* LANGUAGE_TURKISH = "LanguageTurkish";
-    static constexpr const char* LANGUAGE_ENGLISH = "LanguageEnglish";
     static constexpr const char* DONATE_TEXT_TAG = "DonateText";
 
     static void Reflect(engine::TypeBuilder<IAPManager>& type);

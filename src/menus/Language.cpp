@@ -1,7 +1,8 @@
-// Every menu text in English and Turkish, and the rules for choosing between them: the stored language
-// counts as English whenever it is a part of "LanguageEnglish" (an absent key included).
+// Every menu text in English and Turkish, chosen by the menus' language rule (game/Localisation.h).
 #include "menus/Language.h"
 
+#include "game/Localisation.h"
+#include "game/PrefKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 
@@ -13,13 +14,6 @@
 namespace game {
 
 namespace {
-
-struct Bilingual {
-    const char* english;
-    const char* turkish;
-
-    const char* In(bool isEnglish) const { return isEnglish ? english : turkish; }
-};
 
 constexpr Bilingual kLevelSelect{"LEVEL SELECT", "ASAMA SEÇ"};
 constexpr Bilingual kDonate{"DONATE", "DESTEKLE :)"};
@@ -130,10 +124,6 @@ constexpr std::size_t kLoseTitle = 2;
 constexpr int kLoseTitleSizeEnglish = 30;
 constexpr int kLoseTitleSizeTurkish = 28;
 
-bool IsEnglish(std::string_view stored) {
-    return std::string_view(Language::LANGUAGE_ENGLISH).find(stored) != std::string_view::npos;
-}
-
 std::string CreditsLines(bool english) {
     std::string text;
     for (std::size_t i = 0; i < kCreditsLines.size(); ++i) {
@@ -211,7 +201,7 @@ void Language::GetLanguage() {
 void Language::SetLanguage() {
     engine::Prefs& prefs = GetEngine().GetPrefs();
     // The new language is the other one.
-    const bool english = !IsEnglish(prefs.GetString(LANGUAGE_PREFS_NAME, LANGUAGE_ENGLISH));
+    const bool english = !StoredLanguageIsEnglish(prefs.GetString(LANGUAGE_PREFS_NAME, LANGUAGE_ENGLISH));
     prefs.SetString(LANGUAGE_PREFS_NAME, english ? LANGUAGE_ENGLISH : LANGUAGE_TURKISH);
     if (LevelSelectionText) {
         SetMainMenuTexts(english);
@@ -223,7 +213,7 @@ void Language::SetLanguage() {
 }
 
 bool Language::IsEnglishStored() const {
-    return IsEnglish(GetEngine().GetPrefs().GetString(LANGUAGE_PREFS_NAME, LANGUAGE_ENGLISH));
+    return StoredLanguageIsEnglish(GetEngine().GetPrefs().GetString(LANGUAGE_PREFS_NAME, LANGUAGE_ENGLISH));
 }
 
 void Language::SetMainMenuTexts(bool english) {

@@ -15,10 +15,6 @@ namespace game {
 
 class Language : public engine::Component {
 public:
-    static constexpr const char* LANGUAGE_PREFS_NAME = "LanguageKey";
-    static constexpr const char* LANGUAGE_TURKISH = "LanguageTurkish";
-    static constexpr const char* LANGUAGE_ENGLISH = "LanguageEnglish";
-
     static void Reflect(engine::TypeBuilder<Language>& type);
 
     void Start() override;

@@ -2,6 +2,7 @@
 // interactable stays so. Entering a level or the tutorial ends the menu music.
 #include "menus/LevelSelector.h"
 
+#include "game/PrefKeys.h"
 #include "menus/SceneLoadManager.h"
 #include "menus/StartMusic.h"
 #include "platform/core/Math.h"

@@ -13,11 +13,6 @@ namespace game {
 
 class LevelSelector : public engine::Component {
 public:
-    static constexpr const char* LEVEL_STORY_NAME = "LevelReached";
-    static constexpr const char* HELP_LEVEL_STATE_NAME = "HelpLevelState";
-    static constexpr const char* HELP_LEVEL_ISCOMPLETED_NAME = "HelpLevelIsComp";
-    static constexpr const char* HELP_LEVEL_NOTCOMPLETED_NAME = "HelpLevelIsNotComp";
-
     static void Reflect(engine::TypeBuilder<LevelSelector>& type);
 
     void Start() override;

@@ -9,6 +9,7 @@
 #include "defenders/RotatebleDefender.h"
 #include "defenders/StableDefender.h"
 #include "defenders/TechnologicDefender.h"
+#include "level/Road.h"
 #include "level/UIEnvironment.h"
 #include "platform/content/Template.h"
 #include "platform/engine/Engine.h"
@@ -29,7 +30,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* kPathsTag = "Paths";
 // A tap this close to a defender on both axes selects it.
 constexpr float kSelectionReach = 1.2F;
 constexpr engine::Vec2 kRefusedSpot{-3, -3};
@@ -133,7 +133,7 @@ void UIManager::Start() {
         uiEnvironment = &environment->Object();
     }
     paths.clear();
-    if (const engine::GameObject* pathObject = GetScene().FindWithTag(kPathsTag)) {
+    if (const engine::GameObject* pathObject = FindPathObject(GetScene())) {
         for (engine::GameObject* node : pathObject->Children()) {
             paths.emplace_back(node);
         }
@@ -152,23 +152,7 @@ void UIManager::Update() {
 // ---- The road ----
 
 std::vector<engine::Rect> UIManager::DrawRoadWayRectangles(const std::vector<engine::Vec2>& nodes) {
-    std::vector<engine::Rect> rectangles(nodes.size());
-    for (std::size_t i = 0; i + 1 < nodes.size(); ++i) {
-        const engine::Vec2 a = nodes[i];
-        const engine::Vec2 b = nodes[i + 1];
-        const float xd = std::trunc(std::fabs(a.x - b.x));
-        const float yd = std::trunc(std::fabs(a.y - b.y));
-        // Less than a unit of height difference makes a level band; anything more a standing one, on
-        // the lower node.
-        if (yd == 0) {
-            const engine::Vec2 origin = std::trunc(a.x - b.x) < 0 ? a : b;
-            rectangles[i] = {origin.x - 1, origin.y - 1, xd + 2, 2};
-        } else {
-            const engine::Vec2 origin = std::trunc(a.y - b.y) < 0 ? a : b;
-            rectangles[i] = {origin.x - 1, origin.y - 1, 2, yd + 2};
-        }
-    }
-    return rectangles;
+    return RoadBands(nodes);
 }
 
 std::vector<engine::Rect> UIManager::RoadRectangles() const {
@@ -187,11 +171,9 @@ engine::GameObject* UIManager::CheckIsOverloapTheRoad() {
     if (placementCursor == nullptr) {
         return nullptr;
     }
-    for (const engine::Rect& band : RoadRectangles()) {
-        if (band.Contains(touchedArea)) {
-            HideRangeIndicators();
-            return nullptr;
-        }
+    if (OnRoad(RoadRectangles(), touchedArea)) {
+        HideRangeIndicators();
+        return nullptr;
     }
     return placementCursor;
 }
