@@ -212,6 +212,7 @@ void Enemy::OnTriggerEnter2D(engine::Collider2D& other) {
             toxicEffectDestroyTime = cloud->getToxicEffectDestroyTime();
         }
         canStopToxicEffect = false;
+        ++toxicCloudsInside;
         if (engine::ParticleSystem* effect = toxicEffect.Get()) {
             effect->Play();
         }
@@ -239,10 +240,20 @@ void Enemy::OnTriggerStay2D(engine::Collider2D& other) {
 }
 
 void Enemy::OnTriggerExit2D(engine::Collider2D& other) {
-    // A cloud that vanishes around the enemy has left it just the same: the engine keeps a destroyed
-    // object readable until its exit has been delivered, so its smoke figure is still there to read.
     engine::GameObject& object = other.Object();
     if (!HasKindTag(object, kToxicCloudTag)) {
+        return;
+    }
+    if (toxicCloudsInside > 0) {
+        --toxicCloudsInside;
+    }
+    // Only walking out of a cloud poisons. A cloud that vanished around the enemy poisons nothing; its
+    // smoke shown on the enemy goes with it, unless another cloud still holds the enemy or an earlier
+    // poisoning is still running.
+    if (!object.Exists() || object.IsDestroying()) {
+        if (toxicCloudsInside == 0 && !effectOfToxic) {
+            canStopToxicEffect = true;
+        }
         return;
     }
     effectOfToxic = true;

@@ -72,6 +72,8 @@ private:
     bool canStopToxicEffect = true;
     bool effectOfToxic = false;
     bool effectOfSlowDown = false;
+    // Toxic clouds overlapping the enemy now, so that one vanishing does not hide another's smoke.
+    int toxicCloudsInside = 0;
 };
 
 }  // namespace game

@@ -353,16 +353,43 @@ TEST_F(EnemyPoisonTest, BeingInsideACloudHoldsThePoisonTimerAtZero) {
     EXPECT_TRUE(Flag("canStopToxicEffect"));
 }
 
-TEST_F(EnemyPoisonTest, ACloudDestroyedAroundTheEnemyPoisonsItLikeLeavingIt) {
+TEST_F(EnemyPoisonTest, ACloudDestroyedAroundTheEnemyStopsItsSmokeAndPoisonsNothing) {
     MoveTo("ToxicProTestA", {0, 0});
+    Step(3);
+    ASSERT_TRUE(CloudPlaying());
+    engine->GetScene().Destroy(&Object("ToxicProTestA"));
+    Step(2);
+    EXPECT_FALSE(Flag("effectOfToxic"));
+    EXPECT_TRUE(Flag("canStopToxicEffect"));
+    EXPECT_FALSE(CloudPlaying());
+    const float after = enemy->currentHealth;
+    Step(60);
+    EXPECT_FLOAT_EQ(enemy->currentHealth, after);
+}
+
+TEST_F(EnemyPoisonTest, ACloudDestroyedWhileAnotherHoldsTheEnemyLeavesTheOthersSmoke) {
+    MoveTo("ToxicProTestA", {0, 0});
+    MoveTo("ToxicProTestB", {0, 0});
     Step(3);
     engine->GetScene().Destroy(&Object("ToxicProTestA"));
     Step(2);
+    EXPECT_FALSE(Flag("canStopToxicEffect"));
+    EXPECT_TRUE(CloudPlaying());
+    EXPECT_FALSE(Flag("effectOfToxic"));
+
+    MoveTo("ToxicProTestB", {-40, 40});
+    Step();
+    EXPECT_TRUE(Flag("effectOfToxic"));
+    EXPECT_FLOAT_EQ(Number("toxicEffectDamage"), 6.0F);
+}
+
+TEST_F(EnemyPoisonTest, ACloudSwitchedOffAroundTheEnemyStillExistsAndPoisonsLikeLeavingIt) {
+    MoveTo("ToxicProTestA", {0, 0});
+    Step(3);
+    Object("ToxicProTestA").SetActive(false);
+    Step(2);
     EXPECT_TRUE(Flag("effectOfToxic"));
     EXPECT_FLOAT_EQ(Number("toxicEffectDamage"), 4.0F);
-    Step(60);
-    EXPECT_TRUE(Flag("canStopToxicEffect"));
-    EXPECT_FALSE(CloudPlaying());
 }
 
 // ---- Slow-down ----
