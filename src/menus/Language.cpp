@@ -21,6 +21,8 @@ constexpr Bilingual kLanguageName{"LANG: ENGLISH", "DİL: TÜRKÇE"};
 constexpr Bilingual kExitQuestion{"DOU YOU WANT TO EXIT THIS GAME?", "OYUNDAN ÇIKMAK MI İSTİYORSUN?"};
 constexpr Bilingual kYes{"YES", "EVET"};
 constexpr Bilingual kNo{"NO", "HAYIR"};
+constexpr Bilingual kCredits{"CREDITS", "EMEĞİ GEÇENLER"};
+constexpr Bilingual kExit{"EXIT", "ÇIKIŞ"};
 
 // Page 1 first.
 constexpr std::array<Bilingual, 9> kHelpPages{{
@@ -162,7 +164,10 @@ void Language::Reflect(engine::TypeBuilder<Language>& type) {
         .Field("QuestionMenuText", &Language::QuestionMenuText)
         .Field("YesText", &Language::YesText)
         .Field("NoText", &Language::NoText)
+        .Field("CreditsMenuText", &Language::CreditsMenuText)
+        .Field("ExitText", &Language::ExitText)
         .Field("CreditsText", &Language::CreditsText)
+        .Field("CreditsTitleText", &Language::CreditsTitleText)
         .Field("DonateContext", &Language::DonateContext)
         .Field("helpLevelTexts", &Language::helpLevelTexts)
         .Field("helpLevelChangeFont", &Language::helpLevelChangeFont)
@@ -184,6 +189,7 @@ void Language::GetLanguage() {
     }
     if (CreditsText) {
         CreditsText->SetText(CreditsLines(english));
+        SetText(CreditsTitleText, kCredits.In(english));
     }
     if (!helpLevelTexts.empty()) {
         SetHelpLevelTexts(english);
@@ -208,6 +214,7 @@ void Language::SetLanguage() {
     }
     if (CreditsText) {
         CreditsText->SetText(CreditsParagraph(english));
+        SetText(CreditsTitleText, kCredits.In(english));
     }
     prefs.Save();
 }
@@ -224,6 +231,8 @@ void Language::SetMainMenuTexts(bool english) {
     SetText(QuestionMenuText, kExitQuestion.In(english));
     SetText(YesText, kYes.In(english));
     SetText(NoText, kNo.In(english));
+    SetText(CreditsMenuText, kCredits.In(english));
+    SetText(ExitText, kExit.In(english));
 }
 
 void Language::SetHelpLevelTexts(bool english) {

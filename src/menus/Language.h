@@ -29,7 +29,10 @@ public:
     engine::Ref<engine::Text> QuestionMenuText;
     engine::Ref<engine::Text> YesText;
     engine::Ref<engine::Text> NoText;
+    engine::Ref<engine::Text> CreditsMenuText;
+    engine::Ref<engine::Text> ExitText;
     engine::Ref<engine::Text> CreditsText;
+    engine::Ref<engine::Text> CreditsTitleText;
     engine::Ref<engine::Text> DonateContext;
     std::vector<engine::Ref<engine::Text>> helpLevelTexts;
     std::vector<engine::FontName> helpLevelChangeFont;

@@ -41,8 +41,9 @@ std::vector<std::string> Names(const std::string& prefix, int count) {
 // One scene with every group of labels; the page list is one longer than the nine pages.
 nlohmann::json EveryLabel() {
     nlohmann::json objects = nlohmann::json::array();
-    for (const char* name : {"LanguageText", "LevelSelectionText", "DonateMenuText", "QuestionMenuText",
-                             "YesText", "NoText", "CreditsText", "DonateContext", "LastWin"}) {
+    for (const char* name :
+         {"LanguageText", "LevelSelectionText", "DonateMenuText", "QuestionMenuText", "YesText", "NoText",
+          "CreditsMenuText", "ExitText", "CreditsText", "CreditsTitleText", "DonateContext", "LastWin"}) {
         objects.push_back(Label(name));
     }
     for (const auto& name : Names("Page", 10)) {
@@ -55,8 +56,9 @@ nlohmann::json EveryLabel() {
         objects.push_back(Label(name));
     }
     nlohmann::json language = {{"type", "Language"}};
-    for (const char* name : {"LanguageText", "LevelSelectionText", "DonateMenuText", "QuestionMenuText",
-                             "YesText", "NoText", "CreditsText", "DonateContext"}) {
+    for (const char* name :
+         {"LanguageText", "LevelSelectionText", "DonateMenuText", "QuestionMenuText", "YesText", "NoText",
+          "CreditsMenuText", "ExitText", "CreditsText", "CreditsTitleText", "DonateContext"}) {
         language[name] = name;
     }
     language["helpLevelTexts"] = Names("Page", 10);
@@ -122,6 +124,9 @@ TEST_P(LanguageAtStart, FillsTheMainMenu) {
               English() ? "DOU YOU WANT TO EXIT THIS GAME?" : "OYUNDAN ÇIKMAK MI İSTİYORSUN?");
     EXPECT_EQ(Text(*engine, "YesText"), English() ? "YES" : "EVET");
     EXPECT_EQ(Text(*engine, "NoText"), English() ? "NO" : "HAYIR");
+    EXPECT_EQ(Text(*engine, "CreditsMenuText"), English() ? "CREDITS" : "EMEĞİ GEÇENLER");
+    EXPECT_EQ(Text(*engine, "ExitText"), English() ? "EXIT" : "ÇIKIŞ");
+    EXPECT_EQ(Text(*engine, "CreditsTitleText"), English() ? "CREDITS" : "EMEĞİ GEÇENLER");
 }
 
 TEST_P(LanguageAtStart, FillsTheTutorialPagesWithTheirFontAndSize) {
@@ -203,6 +208,9 @@ TEST(LanguageSwitch, SwitchesRewritesTheMainMenuAndSavesEachTime) {
     EXPECT_EQ(StoreOnDisk(*engine).GetString("LanguageKey"), "LanguageTurkish");
     EXPECT_EQ(Text(*engine, "LanguageText"), "DİL: TÜRKÇE");
     EXPECT_EQ(Text(*engine, "NoText"), "HAYIR");
+    EXPECT_EQ(Text(*engine, "CreditsMenuText"), "EMEĞİ GEÇENLER");
+    EXPECT_EQ(Text(*engine, "ExitText"), "ÇIKIŞ");
+    EXPECT_EQ(Text(*engine, "CreditsTitleText"), "EMEĞİ GEÇENLER");
     // The other groups belong to other scenes and wait for their next start.
     EXPECT_EQ(Text(*engine, "Settings0"), "SOUND ON");
     EXPECT_EQ(At(*engine, "Page0").FontSize(), 15);
@@ -211,6 +219,8 @@ TEST(LanguageSwitch, SwitchesRewritesTheMainMenuAndSavesEachTime) {
     EXPECT_EQ(StoreOnDisk(*engine).GetString("LanguageKey"), "LanguageEnglish");
     EXPECT_EQ(Text(*engine, "LanguageText"), "LANG: ENGLISH");
     EXPECT_EQ(Text(*engine, "NoText"), "NO");
+    EXPECT_EQ(Text(*engine, "ExitText"), "EXIT");
+    EXPECT_EQ(Text(*engine, "CreditsTitleText"), "CREDITS");
 }
 
 TEST(LanguageSwitch, AForeignValueSwitchesToEnglish) {
