@@ -21,6 +21,7 @@
 #include "level/StarRating.h"
 #include "level/StateIcons.h"
 #include "level/UIEnvironment.h"
+#include "menus/BilingualText.h"
 #include "menus/HelpLevel.h"
 #include "menus/HelpLevelAtackerSpawner.h"
 #include "menus/IAPManager.h"
@@ -30,7 +31,11 @@
 #include "menus/MainMenuSc.h"
 #include "menus/SceneLoadManager.h"
 #include "menus/StartMusic.h"
+#include "placement/BuyButton.h"
+#include "placement/DefenderGuide.h"
+#include "placement/GuideButton.h"
 #include "placement/UIManager.h"
+#include "placement/UnlimitedRange.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
@@ -70,6 +75,10 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
         .Register<BuildFlourish>("BuildFlourish")
         .Register<CameraMovement>("CameraMovement")
         .Register<UIManager>("UIManager")
+        .Register<BuyButton>("BuyButton")
+        .Register<UnlimitedRange>("UnlimitedRange")
+        .Register<GuideButton>("GuideButton")
+        .Register<DefenderGuide>("DefenderGuide")
         .Register<UIEnvironment>("UIEnvironment")
         .Register<RoadView>("RoadView")
         .Register<BaseAlarm>("BaseAlarm")
@@ -86,7 +95,8 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
         .Register<HelpLevel>("HelpLevel")
         .Register<HelpLevelAtackerSpawner>("HelpLevelAtackerSpawner")
         .Register<IAPManager>("IAPManager")
-        .Register<LevelBadges>("LevelBadges");
+        .Register<LevelBadges>("LevelBadges")
+        .Register<BilingualText>("BilingualText");
 }
 
 void ConfigureGame(engine::Engine& engine) {

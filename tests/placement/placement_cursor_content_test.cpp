@@ -4,6 +4,8 @@
 #include "support/TestSupport.h"
 
 #include "defenders/Defender.h"
+#include "placement/BuyButton.h"
+#include "placement/GuideButton.h"
 #include "placement/UIManager.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/Template.h"
@@ -46,20 +48,21 @@ TEST_F(PlacementCursorContent, EveryBuyButtonShowsThePriceOfTheDefenderItBuilds)
     const engine::GameObject* menu = manager_->mainBackGround.Get();
     ASSERT_NE(menu, nullptr);
     std::map<std::string, int> seen;
-    int comingLater = 0;
+    int guides = 0;
     for (const engine::GameObject* child : menu->Children()) {
         const auto* button = child->GetComponent<engine::Button>();
         if (button == nullptr) {
             continue;
         }
-        if (button->onClick.empty()) {
-            // The defender still to come: shown, never pressable.
-            EXPECT_FALSE(button->interactable) << child->Name();
-            ++comingLater;
-            continue;
-        }
         ASSERT_EQ(button->onClick.size(), 1U) << child->Name();
         const std::string& call = button->onClick[0].call;
+        if (call == "GuideButton.Open") {
+            // The "?" button opens the defender guide from its own object.
+            EXPECT_EQ(button->onClick[0].target.Get(), child);
+            EXPECT_NE(child->GetComponent<game::GuideButton>(), nullptr);
+            ++guides;
+            continue;
+        }
         EXPECT_EQ(button->onClick[0].target.Get(), root_) << child->Name();
         const auto found = built.find(call);
         ASSERT_NE(found, built.end()) << call;
@@ -71,12 +74,17 @@ TEST_F(PlacementCursorContent, EveryBuyButtonShowsThePriceOfTheDefenderItBuilds)
         const auto* label = child->GetComponentInChildren<engine::Label>(true);
         ASSERT_NE(label, nullptr) << call;
         EXPECT_EQ(label->text, std::to_string(price->GetDefenderCost())) << call;
+        // The button's own look and name follow the same defender.
+        const auto* look = child->GetComponent<game::BuyButton>();
+        ASSERT_NE(look, nullptr) << call;
+        EXPECT_EQ(look->defender, defender) << call;
+        EXPECT_EQ(look->priceLabel.Get(), label) << call;
     }
     EXPECT_EQ(seen.size(), built.size());
     for (const auto& [call, count] : seen) {
         EXPECT_EQ(count, 1) << call;
     }
-    EXPECT_EQ(comingLater, 1);
+    EXPECT_EQ(guides, 1);
 }
 
 TEST_F(PlacementCursorContent, TheMenuSitsOnTheCursorInWorldUnits) {
