@@ -339,12 +339,14 @@ void UIEnvironment::CloseSettingsPanel(engine::GameObject* panel) {
 }
 
 void UIEnvironment::GestureDetector() {
+    // The panel's own touches are the interface's, so the finger is read as it was made.
     const engine::Input& input = GetInput();
-    if (input.TouchCount() == 0 || input.GetTouch(0).phase != engine::TouchPhase::Ended) {
+    if (input.TouchCount() == 0 || input.GetInterfaceTouch(0).phase != engine::TouchPhase::Ended) {
         return;
     }
     if (getIsShowSettingMenu()) {
-        HideIfClickedOutside(settingsBackGround.Get(), checkClickOutOfSettingsBG, input.GetTouch(0).position);
+        HideIfClickedOutside(settingsBackGround.Get(), checkClickOutOfSettingsBG,
+                             input.GetInterfaceTouch(0).position);
     }
     // Remembered for the next release: the release that opened the panel must not close it.
     checkClickOutOfSettingsBG = getIsShowSettingMenu() || getIsShowingYNMenu();

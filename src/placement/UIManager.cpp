@@ -21,8 +21,13 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -33,10 +38,13 @@ namespace {
 // A tap this close to a defender on both axes selects it.
 constexpr float kSelectionReach = 1.2F;
 constexpr engine::Vec2 kRefusedSpot{-3, -3};
-// The build menu is treated as a box reaching this far from its spot.
+// The build menu is treated as a box reaching this far from its spot when it holds no laid-out
+// elements to measure.
 constexpr float kMenuHalfWidth = 3;
 constexpr float kMenuHalfHeight = 2;
 constexpr float kMenuShift = 2;
+// Room left between the sell button and the edge of any defender's selection reach.
+constexpr float kSellButtonGap = 0.05F;
 constexpr float kArrowSeconds = 1.1F;
 constexpr float kForbiddenSignSeconds = 1;
 // Two defenders stand on the same spot when their squared distance is below this.
@@ -86,6 +94,30 @@ bool OtherDefenderInside(const std::vector<Defender*>& defenders, std::size_t se
     return false;
 }
 
+// The build menu's box around its own origin: at least the usual six by four units, grown to hold every
+// element laid out in it, so that bigger buttons are still kept inside the play area.
+engine::Rect MenuBox(const engine::GameObject& menu) {
+    float xMin = -kMenuHalfWidth;
+    float xMax = kMenuHalfWidth;
+    float yMin = -kMenuHalfHeight;
+    float yMax = kMenuHalfHeight;
+    for (const engine::GameObject* child : menu.Children()) {
+        const auto* rect = child->GetComponent<engine::RectTransform>();
+        if (rect == nullptr) {
+            continue;
+        }
+        const engine::Vec3 at = child->LocalPosition();
+        const engine::Vec3 scale = child->LocalScale();
+        const float halfWidth = std::fabs(rect->size.x * scale.x) / 2;
+        const float halfHeight = std::fabs(rect->size.y * scale.y) / 2;
+        xMin = std::min(xMin, at.x - halfWidth);
+        xMax = std::max(xMax, at.x + halfWidth);
+        yMin = std::min(yMin, at.y - halfHeight);
+        yMax = std::max(yMax, at.y + halfHeight);
+    }
+    return {xMin, yMin, xMax - xMin, yMax - yMin};
+}
+
 }  // namespace
 
 void UIManager::Reflect(engine::TypeBuilder<UIManager>& type) {
@@ -98,6 +130,7 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& type) {
         .Field("collider1", &UIManager::collider1)
         .Field("collider2", &UIManager::collider2)
         .Field("cameraWidhtForWorldSpace", &UIManager::cameraWidhtForWorldSpace)
+        .Field("topBar", &UIManager::topBar)
         .Field("fireDefender", &UIManager::fireDefender)
         .Field("toxicDefender", &UIManager::toxicDefender)
         .Field("electricDefender", &UIManager::electricDefender)
@@ -191,7 +224,10 @@ void UIManager::GestureDetector() {
         return;
     }
     touchedArea = camera->ScreenToWorldPoint(engine::Vec3(touch.position, 0)).XY();
-    if (touch.phase != engine::TouchPhase::Ended) {
+    // A release on the head-up display or a panel never reaches the ground, but it is still the tap
+    // that a pressed head-up-display button asked to swallow.
+    const bool onInterface = input.ReleaseTakenByInterface();
+    if (touch.phase != engine::TouchPhase::Ended && !onInterface) {
         return;
     }
 
@@ -203,10 +239,16 @@ void UIManager::GestureDetector() {
         HideRangeIndicators();
         return;
     }
+    if (onInterface) {
+        allowShowCanvas = true;
+        return;
+    }
 
-    // An unset forbidden collider never matches the empty ground.
+    // An unset forbidden collider never matches the empty ground. A defender standing at the tap, or a
+    // build-menu or sell button that this release pressed, wins over the area beneath it.
     const engine::Collider2D* found = GetEngine().GetPhysics().OverlapPoint(touchedArea);
-    if (found != nullptr && (found == collider1.Get() || found == collider2.Get())) {
+    if (found != nullptr && (found == collider1.Get() || found == collider2.Get()) &&
+        GetEngine().GetUI().ClickedThisFrame() == nullptr && !DefenderWithinReach(touchedArea)) {
         StartForbiddenSign(touchedArea);
         HideBuildMenu();
         HideRangeIndicators();
@@ -263,7 +305,7 @@ engine::GameObject* UIManager::GetSelectedPlaceTransform(engine::Vec2 point) {
         }
         selectedDefender = defenderObject.Position();
         placementCursor.SetPosition(defenderObject.Position());
-        KeepChildrenAtAuthoredSize(indicator);
+        KeepChildrenAtAuthoredSize(indicator, defenderObject);
         if (engine::GameObject* shown = indicator.Get()) {
             if (auto* sellPrice = shown->GetComponentInChildren<engine::Label>(true)) {
                 sellPrice->SetText(std::to_string(chosen->GetDefenderCost() / 2));
@@ -366,6 +408,14 @@ engine::Vec2 UIManager::determineSelectedPozisition(engine::Vec2 point) {
             }
         }
     }
+
+    // A defender is built whole where the player can see it, and never over water, rocks or trees.
+    const engine::Rect footprint = Footprint(spot);
+    const engine::Rect area = VisiblePlayArea();
+    if (footprint.XMin() < area.XMin() || footprint.XMax() > area.XMax() || footprint.YMin() < area.YMin() ||
+        footprint.YMax() > area.YMax() || OverForbiddenArea(footprint)) {
+        return RefuseSpot();
+    }
     return spot;
 }
 
@@ -376,33 +426,33 @@ engine::Vec2 UIManager::RefuseSpot() {
 
 void UIManager::CheckManuBackGroundPos(engine::Vec2 spot) {
     engine::GameObject* menu = mainBackGround.Get();
-    const engine::Camera* camera = engine::Camera::Main(GetScene());
-    if (menu == nullptr || camera == nullptr) {
+    if (menu == nullptr || engine::Camera::Main(GetScene()) == nullptr) {
         return;
     }
-    // The camera never moves sideways, so the view's left edge is the level's.
-    const float left = 0;
-    const float right = cameraWidhtForWorldSpace;
-    const float cameraY = camera->Object().Position().y;
-    const float bottom = cameraY - camera->orthographicSize;
-    const float top = cameraY + camera->orthographicSize;
-    const float depth = menu->LocalPosition().z;
-    const auto setOffset = [menu, depth](float x, float y) { menu->SetLocalPosition({x, y, depth}); };
-
-    if (spot.x - kMenuHalfWidth < left) {
-        setOffset(kMenuShift, 0);
-    } else if (spot.x + kMenuHalfWidth > right) {
-        setOffset(-kMenuShift, 0);
-    }
-    if (spot.y + kMenuHalfHeight > top) {
-        setOffset(0, -kMenuShift);
-    } else if (spot.y - kMenuHalfHeight < bottom) {
-        setOffset(0, kMenuShift);
-    }
-    if (spot.x - kMenuHalfWidth >= left && spot.x + kMenuHalfWidth <= right &&
-        spot.y + kMenuHalfHeight <= top && spot.y - kMenuHalfHeight >= bottom) {
-        setOffset(0, 0);
-    }
+    const engine::Rect area = VisiblePlayArea();
+    const engine::Rect box = MenuBox(*menu);
+    // Each axis on its own: first the usual shift of two units off an edge, then as much more as the
+    // menu needs to lie wholly inside the play area (a wide menu near an edge, a corner).
+    const auto offsetOn = [](float spotAt, float boxMin, float boxMax, float areaMin, float areaMax) {
+        float offset = 0;
+        if (spotAt + boxMin < areaMin) {
+            offset = kMenuShift;
+        } else if (spotAt + boxMax > areaMax) {
+            offset = -kMenuShift;
+        }
+        if (boxMax - boxMin > areaMax - areaMin) {
+            return (areaMin + areaMax) / 2 - spotAt - (boxMin + boxMax) / 2;
+        }
+        if (spotAt + offset + boxMin < areaMin) {
+            offset = areaMin - spotAt - boxMin;
+        } else if (spotAt + offset + boxMax > areaMax) {
+            offset = areaMax - spotAt - boxMax;
+        }
+        return offset;
+    };
+    const float x = offsetOn(spot.x, box.XMin(), box.XMax(), area.XMin(), area.XMax());
+    const float y = offsetOn(spot.y, box.YMin(), box.YMax(), area.YMin(), area.YMax());
+    menu->SetLocalPosition({x, y, menu->LocalPosition().z});
 }
 
 // ---- The forbidden sign ----
@@ -543,6 +593,92 @@ UIEnvironment* UIManager::Environment() const {
     return environment == nullptr ? nullptr : environment->GetComponent<UIEnvironment>();
 }
 
+// The camera's view, from x = 0 across the level's visible strip, cut off at the top bar's lower edge.
+engine::Rect UIManager::VisiblePlayArea() const {
+    const engine::Camera* camera = engine::Camera::Main(GetScene());
+    if (camera == nullptr) {
+        return {};
+    }
+    const float cameraY = camera->Object().Position().y;
+    const float bottom = cameraY - camera->orthographicSize;
+    float top = cameraY + camera->orthographicSize;
+    if (const engine::GameObject* bar = topBar.Get(); bar != nullptr && GetEngine().GetUI().IsVisible(*bar)) {
+        if (const auto rect = GetEngine().GetUI().ScreenRect(*bar)) {
+            top = std::min(top, camera->ScreenToWorldPoint(engine::Vec3(rect->x, rect->YMax(), 0)).y);
+        }
+    }
+    return {0, bottom, cameraWidhtForWorldSpace, top - bottom};
+}
+
+bool UIManager::OverForbiddenArea(const engine::Rect& footprint) const {
+    for (const auto& forbidden : {collider1, collider2}) {
+        const engine::Collider2D* collider = forbidden.Get();
+        if (collider == nullptr || !collider->IsActiveAndEnabled()) {
+            continue;
+        }
+        const engine::GameObject& object = collider->Object();
+        const engine::Vec3 scale = object.LossyScale();
+        const engine::Vec2 centre = object.TransformPoint(collider->offset);
+        engine::Vec2 half = collider->Extent();
+        // A circle's extent is its radius; a box's its full size.
+        if (dynamic_cast<const engine::CircleCollider2D*>(collider) != nullptr) {
+            half = {half.x, half.x};
+        } else {
+            half = half * 0.5F;
+        }
+        half = {std::fabs(half.x * scale.x), std::fabs(half.y * scale.y)};
+        if (footprint.Overlaps({centre.x - half.x, centre.y - half.y, 2 * half.x, 2 * half.y})) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool UIManager::DefenderWithinReach(engine::Vec2 point) const {
+    for (const Defender* defender : GetScene().FindAll<Defender>()) {
+        const engine::Vec3 position = defender->Object().Position();
+        if (Usable(defender) && std::fabs(point.x - position.x) <= kSelectionReach &&
+            std::fabs(point.y - position.y) <= kSelectionReach) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where the sell button goes around the selected defender: the first of below, above (as far as the
+// scene placed it, and at least just outside the defender's own selection reach, so the distance follows
+// the button's size), right and left (just outside that reach) that
+// covers no other defender's selection reach and lies in the play area. Hemmed in on every side, it
+// sits on the middle of its own defender, which no neighbour's reach covers.
+engine::Vec2 UIManager::SellButtonOffset(const engine::GameObject& selected, engine::Vec2 buttonSize,
+                                         float authoredDistance) const {
+    const engine::Vec2 centre = selected.Position().XY();
+    const float down = std::max(authoredDistance, kSelectionReach + buttonSize.y / 2 + kSellButtonGap);
+    const float side = kSelectionReach + buttonSize.x / 2 + kSellButtonGap;
+    const std::array<engine::Vec2, 4> candidates{{{0, -down}, {0, down}, {side, 0}, {-side, 0}}};
+    const std::vector<Defender*> defenders = GetScene().FindAll<Defender>();
+    const engine::Rect area = VisiblePlayArea();
+    for (const engine::Vec2 offset : candidates) {
+        const engine::Vec2 at = centre + offset;
+        const engine::Rect button{at.x - buttonSize.x / 2, at.y - buttonSize.y / 2, buttonSize.x,
+                                  buttonSize.y};
+        const bool inside = button.XMin() >= area.XMin() && button.XMax() <= area.XMax() &&
+                            button.YMin() >= area.YMin() && button.YMax() <= area.YMax();
+        const bool coversAnother = std::any_of(defenders.begin(), defenders.end(), [&](const Defender* d) {
+            if (!Usable(d) || &d->Object() == &selected) {
+                return false;
+            }
+            const engine::Vec2 other = d->Object().Position().XY();
+            return button.Overlaps({other.x - kSelectionReach, other.y - kSelectionReach, 2 * kSelectionReach,
+                                    2 * kSelectionReach});
+        });
+        if (inside && !coversAnother) {
+            return offset;
+        }
+    }
+    return {0, 0};
+}
+
 void UIManager::HideBuildMenu() {
     SetShown(mainBackGround, false);
     SetShown(selectedPlace, false);
@@ -563,9 +699,11 @@ void UIManager::RememberAuthoredPlacement(const engine::Ref<engine::GameObject>&
     }
 }
 
-// An indicator is scaled to its defender's range; the sell button and the price on it keep the size and
-// the distance from the defender that the scene gave them, whatever the range.
-void UIManager::KeepChildrenAtAuthoredSize(const engine::Ref<engine::GameObject>& indicator) {
+// An indicator is scaled to its defender's range; the sell button and the price on it keep the size that
+// the scene gave them whatever the range, and the button is laid out around the defender so that it never
+// lies over a neighbour.
+void UIManager::KeepChildrenAtAuthoredSize(const engine::Ref<engine::GameObject>& indicator,
+                                           const engine::GameObject& selected) {
     const engine::GameObject* object = indicator.Get();
     if (object == nullptr) {
         return;
@@ -579,8 +717,16 @@ void UIManager::KeepChildrenAtAuthoredSize(const engine::Ref<engine::GameObject>
         if (child == nullptr || !(placement.indicator == indicator)) {
             continue;
         }
-        child->SetLocalPosition({placement.localPosition.x / scale.x, placement.localPosition.y / scale.y,
-                                 placement.localPosition.z});
+        engine::Vec3 position = placement.localPosition;
+        const auto* rect = child->GetComponent<engine::RectTransform>();
+        if (child->GetComponent<engine::Button>() != nullptr && rect != nullptr) {
+            const engine::Vec2 size{std::fabs(rect->size.x * placement.localScale.x),
+                                    std::fabs(rect->size.y * placement.localScale.y)};
+            const engine::Vec2 offset =
+                SellButtonOffset(selected, size, std::fabs(placement.localPosition.y));
+            position = {offset.x, offset.y, placement.localPosition.z};
+        }
+        child->SetLocalPosition({position.x / scale.x, position.y / scale.y, position.z});
         child->SetLocalScale(
             {placement.localScale.x / scale.x, placement.localScale.y / scale.y, placement.localScale.z});
     }

@@ -52,6 +52,8 @@ public:
     engine::Ref<engine::Collider2D> collider1;
     engine::Ref<engine::Collider2D> collider2;
     float cameraWidhtForWorldSpace = 10.8F;
+    // The head-up display's top bar: the play area ends at its lower edge.
+    engine::Ref<engine::GameObject> topBar;
     engine::TemplateRef fireDefender;
     engine::TemplateRef toxicDefender;
     engine::TemplateRef electricDefender;
@@ -81,13 +83,19 @@ private:
     bool PurchaseDefender(int price) const;
 
     UIEnvironment* Environment() const;
+    engine::Rect VisiblePlayArea() const;
+    bool OverForbiddenArea(const engine::Rect& footprint) const;
+    bool DefenderWithinReach(engine::Vec2 point) const;
+    engine::Vec2 SellButtonOffset(const engine::GameObject& selected, engine::Vec2 buttonSize,
+                                  float authoredDistance) const;
     std::vector<engine::Rect> RoadRectangles() const;
     void StartForbiddenSign(engine::Vec2 point);
     void HideBuildMenu();
     void HideRangeIndicators();
     engine::Vec2 RefuseSpot();
     void RememberAuthoredPlacement(const engine::Ref<engine::GameObject>& indicator);
-    void KeepChildrenAtAuthoredSize(const engine::Ref<engine::GameObject>& indicator);
+    void KeepChildrenAtAuthoredSize(const engine::Ref<engine::GameObject>& indicator,
+                                    const engine::GameObject& selected);
 
     // Working state, with its creation defaults.
     engine::Vec3 selectedDefender;

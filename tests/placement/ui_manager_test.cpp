@@ -20,7 +20,8 @@ using placementtest::PlacementFixture;
 using placementtest::SceneOptions;
 using testsupport::Step;
 
-const std::vector<Vec2> kOneBand{{10, 2}, {10, 8}};
+// Inside the view (x 0 to 10.8), where every spot is tested for its whole defender.
+const std::vector<Vec2> kOneBand{{6, 2}, {6, 8}};
 const std::vector<Vec2> kThreeBands{{10, 2}, {10, 8}, {13, 8}, {13, 2}};
 
 json Defenders(const std::vector<Vec2>& positions, const std::string& templateName = "TestRoundDefender") {
@@ -71,7 +72,23 @@ INSTANTIATE_TEST_SUITE_P(
     Snapping, BuildSpot,
     ::testing::Values(
         SpotCase{"no defenders: (5.7, 3.2) gives (5, 3)", kFarRoad, {}, {5.7F, 3.2F}, true, {5, 3}},
-        SpotCase{"truncation goes toward zero", kFarRoad, {}, {-0.5F, 2.3F}, true, {0, 2}},
+        SpotCase{"truncation toward zero gives x = 0, whose defender would leave the view: refused",
+                 kFarRoad,
+                 {},
+                 {-0.5F, 2.3F},
+                 false,
+                 {}},
+        SpotCase{"x = 1 keeps the whole defender inside the view", kFarRoad, {}, {1.5F, 5.5F}, true, {1, 5}},
+        SpotCase{"x = 9 keeps the whole defender inside the view", kFarRoad, {}, {9.9F, 5.5F}, true, {9, 5}},
+        SpotCase{"x = 10 would reach past the right edge: refused", kFarRoad, {}, {10.3F, 5.5F}, false, {}},
+        SpotCase{"pushed right past the right edge: refused", kFarRoad, {{8, 5}}, {9.5F, 5.5F}, false, {}},
+        SpotCase{"a footprint over a forbidden area: refused", kFarRoad, {}, {3.5F, 15.5F}, false, {}},
+        SpotCase{"a footprint touching a forbidden area's edge is accepted",
+                 kFarRoad,
+                 {},
+                 {4.5F, 15.5F},
+                 true,
+                 {4, 15}},
         SpotCase{
             "beside a defender on its right: pushed right", kFarRoad, {{4, 3}}, {5.3F, 3.5F}, true, {6, 3}},
         SpotCase{"another defender in the probe square: refused",
@@ -96,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         SpotCase{
             "a footprint touching a band is accepted unchanged", kThreeBands, {}, {8.5F, 5}, true, {8, 5}},
         SpotCase{"pushed off one band onto the next: refused", kThreeBands, {}, {11.5F, 5}, false, {}},
-        SpotCase{"pushed right off a band", kOneBand, {}, {11.5F, 5}, true, {12, 5}},
-        SpotCase{"pushed up off a band's top", kOneBand, {}, {10.5F, 9.5F}, true, {10, 10}}));
+        SpotCase{"pushed right off a band", kOneBand, {}, {7.5F, 5}, true, {8, 5}},
+        SpotCase{"pushed up off a band's top", kOneBand, {}, {6.5F, 9.5F}, true, {6, 10}}));
 
 // ---- Selections ----
 
@@ -239,7 +256,7 @@ TEST_F(Placement, ATapOnTheRoadOpensNothing) {
     options.nodes = kOneBand;
     Load(options);
 
-    Tap({9.5F, 5.5F});
+    Tap({5.5F, 5.5F});
 
     ExpectIdle();
     EXPECT_EQ(Spot(), Vec2(0, 0));
@@ -253,7 +270,7 @@ struct EdgeCase {
 
 TEST_F(Placement, RoadBandsHoldTheirLowerAndLeftEdgesOnly) {
     const EdgeCase cases[] = {
-        {{9, 5}, true, {}}, {{11, 5}, false, {12, 5}}, {{10, 9}, false, {10, 10}}, {{10, 1}, true, {}}};
+        {{5, 5}, true, {}}, {{7, 5}, false, {8, 5}}, {{6, 9}, false, {6, 10}}, {{6, 1}, true, {}}};
     for (const EdgeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "tap (" << c.tap.x << ", " << c.tap.y << ")");
         SceneOptions options;
@@ -364,6 +381,85 @@ TEST_F(Placement, WithoutForbiddenCollidersNoTapIsForbidden) {
     EXPECT_FALSE(Shown("Sign"));
 }
 
+// The coin label sits at the top left of the fixture's head-up display.
+constexpr Vec2 kOnCoinLabel{100, 60};
+
+TEST_F(Placement, ATouchBegunOrEndedOnTheHeadUpDisplayOpensNothingAndSwallowsNothing) {
+    struct Case {
+        const char* name;
+        bool beginOnLabel;
+        bool endOnLabel;
+    };
+    const Case cases[] = {{"tapped on the coin label", true, true},
+                          {"begun on the label, lifted over the ground", true, false},
+                          {"begun on the ground, lifted over the label", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load();
+        const auto* camera = engine::Camera::Main(engine_->GetScene());
+        const Vec2 ground = camera->WorldToScreenPoint(Vec3(5.7F, 3.2F, 0));
+        engine_->GetInput().SetTouch(engine::TouchPhase::Began, c.beginOnLabel ? kOnCoinLabel : ground);
+        engine_->Frame(1.0F / 60.0F);
+        engine_->GetInput().SetTouch(engine::TouchPhase::Ended, c.endOnLabel ? kOnCoinLabel : ground);
+        engine_->Frame(1.0F / 60.0F);
+        ExpectIdle();
+        EXPECT_EQ(State("allowShowCanvas"), true);
+
+        Tap({5.7F, 3.2F});
+        ExpectMenuAt({5, 3});
+    }
+}
+
+TEST_F(Placement, AHeadUpDisplayButtonsReleaseStillUsesUpTheSwallowItAskedFor) {
+    Load();
+    Tap({5.7F, 3.2F});
+    ASSERT_TRUE(Shown("Cursor/BuildMenu"));
+
+    Press("HUD/Pause");
+    EXPECT_EQ(State("allowShowCanvas"), true);
+    // The menu stays as it was: nothing of the release reached the ground.
+    EXPECT_TRUE(Shown("Cursor/BuildMenu"));
+
+    Tap({2.5F, 7.5F});
+    ExpectIdle();
+    Tap({2.5F, 7.5F});
+    ExpectMenuAt({2, 7});
+}
+
+TEST_F(Placement, ADefenderStandingOverAForbiddenAreaIsSelectedWhereverItIsTapped) {
+    SceneOptions options;
+    // Its body reaches from x 3 to 5; the forbidden area ends at x 3.
+    options.extra = Defenders({{4, 16}});
+    Load(options);
+    for (const Vec2 tap : {Vec2{2.9F, 16.2F}, Vec2{3, 15.1F}, Vec2{4.5F, 16.5F}}) {
+        SCOPED_TRACE(testing::Message() << "tap (" << tap.x << ", " << tap.y << ")");
+        Tap({7.5F, 7.5F});  // clears whatever the last tap showed
+        Tap({7.5F, 7.5F});
+        Tap(tap);
+        EXPECT_TRUE(Shown("Cursor/CircleRange"));
+        Step(*engine_);
+        EXPECT_FALSE(Shown("Sign"));
+    }
+}
+
+TEST_F(Placement, ASellButtonOverAForbiddenAreaSellsWithoutTheSign) {
+    SceneOptions options;
+    // The button below it lies over the forbidden area (y 15 to 17).
+    options.extra = Defenders({{2, 18.5F}});
+    Load(options);
+    Tap({2.2F, 18.7F});
+    ASSERT_TRUE(Shown("Cursor/CircleRange"));
+    ASSERT_LT(Position("Cursor/CircleRange/SellButton").y, 17);
+    const int before = Coins();
+
+    Press("Cursor/CircleRange/SellButton");
+    Step(*engine_);
+
+    EXPECT_GT(Coins(), before);
+    EXPECT_EQ(engine_->GetScene().FindByPath("D0"), nullptr);
+    EXPECT_FALSE(Shown("Sign"));
+}
+
 class ForbiddenSign : public PlacementFixture {
 protected:
     void Touch(engine::TouchPhase phase, Vec2 world, float frameTime) {
@@ -463,7 +559,8 @@ TEST_P(MenuOffset, KeepsTheMenuBoxInsideTheView) {
     EXPECT_EQ(Object("Cursor/BuildMenu").LocalPosition(), c.offset);
 }
 
-// The view spans x 0 to 10.8 and y from the camera's height less 9.6 to it plus 9.6.
+// The view spans x 0 to 10.8 and y from the camera's height less 9.6 to it plus 9.6. The top left tap
+// keeps clear of the head-up display's labels, which take the touches on them.
 INSTANTIATE_TEST_SUITE_P(
     Edges, MenuOffset,
     ::testing::Values(OffsetCase{"room all round", {5.5F, 10.5F}, 9.6F, {0, 0, 0}},
@@ -471,10 +568,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OffsetCase{"near the right edge", {8.5F, 10.5F}, 9.6F, {-2, 0, 0}},
                       OffsetCase{"near the top", {5.5F, 18.5F}, 9.6F, {0, -2, 0}},
                       OffsetCase{"near the bottom", {5.5F, 1.5F}, 9.6F, {0, 2, 0}},
-                      OffsetCase{"top left corner: the vertical shift wins", {2.5F, 18.5F}, 9.6F, {0, -2, 0}},
-                      OffsetCase{
-                          "bottom right corner: the vertical shift wins", {8.5F, 1.5F}, 9.6F, {0, 2, 0}},
-                      OffsetCase{"the bounds follow the camera", {5.5F, 3.5F}, 12, {0, 2, 0}}));
+                      OffsetCase{"top left corner: shifted on both axes", {2.5F, 18.05F}, 9.6F, {2, -2, 0}},
+                      OffsetCase{"bottom right corner: shifted on both axes", {8.5F, 1.5F}, 9.6F, {-2, 2, 0}},
+                      OffsetCase{"the bounds follow the camera", {5.5F, 4.5F}, 12, {0, 2, 0}}));
 
 // ---- Buying ----
 
@@ -680,6 +776,64 @@ TEST_F(Selling, TheSellButtonKeepsItsSizeWhateverTheRange) {
     EXPECT_FLOAT_EQ(button.LossyScale().y, authored.y);
     EXPECT_FLOAT_EQ(button.Position().x, 4);
     EXPECT_FLOAT_EQ(button.Position().y, 9 - 1.6F);
+}
+
+struct SellLayoutCase {
+    const char* name;
+    std::vector<Vec2> neighbours;
+    Vec2 button;
+};
+
+void PrintTo(const SellLayoutCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SellButtonLayout : public PlacementFixture, public ::testing::WithParamInterface<SellLayoutCase> {};
+
+// The selected defender stands at (4, 9); the fixture's sell button is 1.4 by 0.6, authored 1.6 below.
+TEST_P(SellButtonLayout, TheSellButtonCoversNoOtherDefendersReach) {
+    const SellLayoutCase& c = GetParam();
+    std::vector<Vec2> positions{{4, 9}};
+    positions.insert(positions.end(), c.neighbours.begin(), c.neighbours.end());
+    SceneOptions options;
+    options.extra = Defenders(positions);
+    Load(options);
+
+    Tap({4.3F, 9.3F});
+
+    ASSERT_TRUE(Shown("Cursor/CircleRange"));
+    const Vec3 button = Position("Cursor/CircleRange/SellButton");
+    EXPECT_NEAR(button.x, c.button.x, 1e-4);
+    EXPECT_NEAR(button.y, c.button.y, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AroundTheDefender, SellButtonLayout,
+    ::testing::Values(
+        SellLayoutCase{"no neighbours: below, as authored", {}, {4, 7.4F}},
+        SellLayoutCase{"a neighbour two below: above", {{4, 7}}, {4, 10.6F}},
+        SellLayoutCase{"a diagonal neighbour below leaves room below", {{6, 7}}, {4, 7.4F}},
+        SellLayoutCase{"neighbours below and above: to the right", {{4, 7}, {4, 11}}, {5.95F, 9}},
+        SellLayoutCase{"and one on the right: to the left", {{4, 7}, {4, 11}, {6, 9}}, {2.05F, 9}},
+        SellLayoutCase{"hemmed in: on its own defender", {{4, 7}, {4, 11}, {6, 9}, {2, 9}}, {4, 9}}));
+
+TEST_F(Selling, TappingTheNeighbourBelowSelectsItAndSellsNothing) {
+    SceneOptions options;
+    options.extra = Defenders({{4, 9}, {4, 7}});
+    Load(options);
+    Tap({4.3F, 9.3F});
+    ASSERT_TRUE(Shown("Cursor/CircleRange"));
+    const int before = Coins();
+
+    // Where the sell button would sit if it kept its authored place: the neighbour's upper half.
+    Tap({4.2F, 7.5F});
+    Step(*engine_);
+
+    EXPECT_EQ(Coins(), before);
+    EXPECT_NE(engine_->GetScene().FindByPath("D0"), nullptr);
+    EXPECT_NE(engine_->GetScene().FindByPath("D1"), nullptr);
+    EXPECT_TRUE(Shown("Cursor/CircleRange"));
+    EXPECT_EQ(State("selectedDefender"), json::array({4.0, 7.0, 0.0}));
 }
 
 // ---- The target arrow ----

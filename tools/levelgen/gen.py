@@ -246,7 +246,8 @@ def build(L, num):
     objs.append({"template": "HUD", "name": "HUD", "overrides": hud_over})
     objs.append({"template": "PlacementCursor", "name": "PlacementCursor",
                  "overrides": {"": {"UIManager": {"forbiddenAreaSign": "ForbiddenSign", "collider1": "Forbidden1",
-                                                  "collider2": "Forbidden2", "cameraWidhtForWorldSpace": 10.8}}}})
+                                                  "collider2": "Forbidden2", "cameraWidhtForWorldSpace": 10.8,
+                                                  "topBar": "HUD/TopBar"}}}})
     objs.append({"template": "ForbiddenSign", "name": "ForbiddenSign"})
     doc = {"description": L['description'], "objects": objs}
     return doc, nodes, jump, s, cross, msgs, forb

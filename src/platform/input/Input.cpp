@@ -24,7 +24,19 @@ bool ParseTouchPhase(const char* name, TouchPhase& phase) {
 }
 
 const Touch& Input::GetTouch(int /*index*/) const {
+    return takenByInterface_ ? worldTouch_ : touch_;
+}
+
+const Touch& Input::GetInterfaceTouch(int /*index*/) const {
     return touch_;
+}
+
+void Input::TakeReleaseForInterface() {
+    if (!hasTouch_ || touch_.phase != TouchPhase::Ended) {
+        return;
+    }
+    takenByInterface_ = true;
+    worldTouch_ = {touch_.position, TouchPhase::Canceled};
 }
 
 void Input::Press(Vec2 position) {
@@ -50,6 +62,7 @@ void Input::SetTouch(TouchPhase phase, Vec2 position) {
 
 void Input::BeginFrame() {
     hidden_ = false;
+    takenByInterface_ = false;
     // A finger lifted in the previous frame is gone in this one.
     if (hasTouch_ && (touch_.phase == TouchPhase::Ended || touch_.phase == TouchPhase::Canceled)) {
         hasTouch_ = false;

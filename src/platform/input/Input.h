@@ -25,8 +25,15 @@ public:
     static constexpr float kReferenceHeight = 1920;
 
     int TouchCount() const { return hasTouch_ && !hidden_ ? 1 : 0; }
-    // Only valid while TouchCount() > 0.
+    // The first touch as the world sees it; only valid while TouchCount() > 0. A release that the
+    // user interface took arrives here as Canceled, so it never counts as a tap on the ground.
     const Touch& GetTouch(int index) const;
+    // The first touch as the finger made it, for the user interface itself.
+    const Touch& GetInterfaceTouch(int index) const;
+    // This frame's release began or ended on a shown screen-space element, which took it.
+    bool ReleaseTakenByInterface() const { return takenByInterface_; }
+    // Called by the user interface's hit test in this frame's button step.
+    void TakeReleaseForInterface();
 
     // Events from a pointing device; each press, release or cancel becomes its own frame.
     void Press(Vec2 position);
@@ -57,7 +64,9 @@ private:
     Vec2 pointer_;
     bool hasTouch_ = false;
     bool hidden_ = false;
+    bool takenByInterface_ = false;
     Touch touch_;
+    Touch worldTouch_;
 };
 
 }  // namespace engine

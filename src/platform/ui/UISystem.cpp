@@ -226,6 +226,34 @@ Button* UISystem::ButtonAt(Vec2 screenPoint) const {
     return button;
 }
 
+GameObject* UISystem::ScreenElementAt(Vec2 screenPoint) const {
+    std::vector<Canvas*> canvases = CanvasesInDrawOrder();
+    std::reverse(canvases.begin(), canvases.end());
+    for (const Canvas* canvas : canvases) {
+        if (canvas->renderMode != CanvasMode::Screen || !canvas->IsActiveAndEnabled()) {
+            continue;
+        }
+        std::vector<GameObject*> elements = ElementsInDrawOrder(*canvas);
+        std::reverse(elements.begin(), elements.end());
+        for (GameObject* element : elements) {
+            const auto* image = element->GetComponent<Image>();
+            const auto* label = element->GetComponent<Label>();
+            const auto* slider = element->GetComponent<Slider>();
+            const bool drawn = (image != nullptr && image->Enabled()) ||
+                               (label != nullptr && label->Enabled() && !label->GetText().empty()) ||
+                               (slider != nullptr && slider->Enabled());
+            if (drawn && IsVisible(*element) && RectangleContainsScreenPoint(*element, screenPoint)) {
+                return element;
+            }
+        }
+    }
+    return nullptr;
+}
+
+Button* UISystem::ClickedThisFrame() const {
+    return clickedFrame_ == engine_.FrameNumber() ? clicked_.Get() : nullptr;
+}
+
 Slider* UISystem::SliderAt(Vec2 screenPoint) const {
     const GameObject* element = Raycast(screenPoint);
     if (element == nullptr) {
@@ -254,15 +282,16 @@ void UISystem::ReleasePressed() {
     dragged_ = nullptr;
 }
 
-void UISystem::ProcessPointer(const Input& input) {
+void UISystem::ProcessPointer(Input& input) {
     if (input.TouchCount() == 0) {
         ReleasePressed();
         return;
     }
-    const Touch& touch = input.GetTouch(0);
+    const Touch touch = input.GetInterfaceTouch(0);
     switch (touch.phase) {
         case TouchPhase::Began: {
             ReleasePressed();
+            beganOnScreenElement_ = ScreenElementAt(touch.position) != nullptr;
             if (Button* button = ButtonAt(touch.position)) {
                 button->pressed_ = true;
                 pressed_ = button;
@@ -286,6 +315,11 @@ void UISystem::ProcessPointer(const Input& input) {
             break;
         }
         case TouchPhase::Ended: {
+            // Judged on what was shown when the finger lifted, before a click changes it.
+            if (beganOnScreenElement_ || ScreenElementAt(touch.position) != nullptr) {
+                input.TakeReleaseForInterface();
+            }
+            beganOnScreenElement_ = false;
             if (Slider* slider = dragged_.Get();
                 slider != nullptr && slider->IsActiveAndEnabled() && slider->interactable) {
                 DragTo(*slider, touch.position);
@@ -296,11 +330,14 @@ void UISystem::ProcessPointer(const Input& input) {
             // ButtonAt only answers a shown, interactable button, so this also covers changes since the
             // press.
             if (button != nullptr && ButtonAt(touch.position) == button) {
+                clicked_ = button;
+                clickedFrame_ = engine_.FrameNumber();
                 button->Click();
             }
             break;
         }
         case TouchPhase::Canceled:
+            beganOnScreenElement_ = false;
             ReleasePressed();
             break;
     }

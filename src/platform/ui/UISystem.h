@@ -7,6 +7,7 @@
 #include "platform/core/Math.h"
 #include "platform/scene/Ref.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -30,8 +31,9 @@ public:
 
     explicit UISystem(Engine& engine) : engine_(engine) {}
 
-    // The button step of the frame.
-    void ProcessPointer(const Input& input);
+    // The button step of the frame. A touch that begins or ends on a shown screen-space element
+    // belongs to the interface: its release is taken from the world (see Input).
+    void ProcessPointer(Input& input);
 
     // The element's rectangle on the reference screen (x, y = top left, pixels), if it has a
     // RectTransform under a canvas. World canvases are projected with the main camera.
@@ -46,6 +48,11 @@ public:
     GameObject* Raycast(Vec2 screenPoint) const;
     // The button a touch at the point would press, if any.
     Button* ButtonAt(Vec2 screenPoint) const;
+    // The topmost shown element of a screen canvas at the point, whether it takes touches or not: the
+    // player sees it there, so a finger on it is not on the world behind.
+    GameObject* ScreenElementAt(Vec2 screenPoint) const;
+    // The button that this frame's release clicked, if any.
+    Button* ClickedThisFrame() const;
 
     // Canvases in drawing order (world canvases first by sorting order, then screen canvases).
     std::vector<Canvas*> CanvasesInDrawOrder() const;
@@ -62,6 +69,9 @@ private:
     Engine& engine_;
     Ref<Button> pressed_;
     Ref<Slider> dragged_;
+    Ref<Button> clicked_;
+    std::uint64_t clickedFrame_ = 0;  // frames are counted from 1
+    bool beganOnScreenElement_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -224,6 +225,88 @@ TEST_F(Raycasting, CanvasesAreOrderedWorldFirstThenScreenBySortingOrder) {
         names.push_back(canvas->Object().Name());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"World", "Low", "High"}));
+}
+
+// A touch that begins or ends on something shown in screen space belongs to the interface: the world
+// sees its release as a cancelled touch, the interface as the release it was.
+class ReleasesTakenByTheInterface : public ::testing::Test {
+protected:
+    void SetUp() override {
+        json bar = Box("Bar", {180, 620, 0}, {360, 40});
+        bar["components"][1]["raycastTarget"] = false;
+        json label = {{"name", "Coins"},
+                      {"position", {60, 300, 0}},
+                      {"components", json::array({{{"type", "RectTransform"}, {"size", {60, 30}}},
+                                                  {{"type", "Text"}, {"text", "100"}}})}};
+        json empty = label;
+        empty["name"] = "Empty";
+        empty["position"] = {300, 300, 0};
+        empty["components"][1]["text"] = "";
+        testsupport::LoadScene(
+            *engine_,
+            {{"objects", json::array({
+                             {{"name", "Camera"},
+                              {"tag", "MainCamera"},
+                              {"components", json::array({{{"type", "Camera"}, {"orthographicSize", 9.6}}})}},
+                             {{"name", "HUD"},
+                              {"components", json::array({{{"type", "Canvas"}, {"scaleFactor", 3}}})},
+                              {"children", json::array({bar, label, empty})}},
+                             {{"name", "World"},
+                              {"components", json::array({{{"type", "Canvas"}, {"renderMode", "World"}}})},
+                              {"children", json::array({Box("Button", {0, 0, 0}, {2, 2})})}},
+                         })}});
+    }
+
+    void Touch(engine::TouchPhase phase, Vec2 point) {
+        engine_->GetInput().SetTouch(phase, point);
+        engine_->Frame(1.0F / 60.0F);
+    }
+
+    std::unique_ptr<engine::Engine> engine_ = testsupport::MakeEngine();
+};
+
+TEST_F(ReleasesTakenByTheInterface, AnyShownScreenElementTakesTheReleaseWhereverTheTouchBeganOrEnded) {
+    const Vec2 bar{540, 60};
+    const Vec2 coins{180, 1020};
+    const Vec2 emptyLabel{900, 1020};
+    const Vec2 worldButton{540, 960};
+    const Vec2 ground{540, 1500};
+    struct Case {
+        const char* name;
+        Vec2 began;
+        Vec2 ended;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"on the bar, which takes no touches for its buttons", bar, bar, true},
+        {"on a label", coins, coins, true},
+        {"on an empty label", emptyLabel, emptyLabel, false},
+        {"began on the bar, ended on the ground", bar, ground, true},
+        {"began on the ground, ended on the bar", ground, bar, true},
+        {"on a world canvas's element", worldButton, worldButton, false},
+        {"on the ground", ground, ground, false},
+    };
+    const engine::Input& input = engine_->GetInput();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Touch(engine::TouchPhase::Began, c.began);
+        EXPECT_FALSE(input.ReleaseTakenByInterface());
+        Touch(engine::TouchPhase::Ended, c.ended);
+        EXPECT_EQ(input.ReleaseTakenByInterface(), c.taken);
+        EXPECT_EQ(input.GetTouch(0).phase,
+                  c.taken ? engine::TouchPhase::Canceled : engine::TouchPhase::Ended);
+        EXPECT_EQ(input.GetInterfaceTouch(0).phase, engine::TouchPhase::Ended);
+        Touch(engine::TouchPhase::Stationary, ground);  // the next frame starts clean
+        EXPECT_FALSE(input.ReleaseTakenByInterface());
+    }
+}
+
+TEST_F(ReleasesTakenByTheInterface, AHiddenElementTakesNothing) {
+    testsupport::Find(*engine_, "HUD/Bar").SetActive(false);
+    Touch(engine::TouchPhase::Began, {540, 60});
+    Touch(engine::TouchPhase::Ended, {540, 60});
+    EXPECT_FALSE(engine_->GetInput().ReleaseTakenByInterface());
+    EXPECT_EQ(engine_->GetInput().GetTouch(0).phase, engine::TouchPhase::Ended);
 }
 
 }  // namespace
