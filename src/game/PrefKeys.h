@@ -17,4 +17,8 @@ inline constexpr const char* HELP_LEVEL_STATE_NAME = "HelpLevelState";
 inline constexpr const char* HELP_LEVEL_ISCOMPLETED_NAME = "HelpLevelIsComp";
 inline constexpr const char* HELP_LEVEL_NOTCOMPLETED_NAME = "HelpLevelIsNotComp";
 
+// The best stars won on level n (an integer from 1 to 3, none when absent) under this prefix followed by
+// n: "LevelStars3".
+inline constexpr const char* LEVEL_STARS_PREFS_PREFIX = "LevelStars";
+
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "level/StarRating.h"
 
+#include "game/PrefKeys.h"
 #include "level/LevelTally.h"
 #include "level/UIEnvironment.h"
 #include "platform/audio/AudioSystem.h"

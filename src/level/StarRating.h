@@ -19,8 +19,6 @@ namespace game {
 
 class StarRating final : public engine::Component {
 public:
-    // The best stars of level n are stored under this prefix followed by n ("LevelStars3").
-    static constexpr const char* LEVEL_STARS_PREFS_PREFIX = "LevelStars";
     static constexpr int kMostStars = 3;
 
     static void Reflect(engine::TypeBuilder<StarRating>& type);

@@ -1,11 +1,10 @@
 #include "menus/BilingualText.h"
 
+#include "game/Localisation.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Label.h"
-
-#include <string_view>
 
 namespace game {
 
@@ -22,9 +21,7 @@ void BilingualText::OnEnable() {
 }
 
 void BilingualText::Apply() {
-    // The menus' rule: English when the stored value is part of "LanguageEnglish" (an absent key too).
-    const std::string stored = GetEngine().GetPrefs().GetString(LANGUAGE_PREFS_NAME, LANGUAGE_ENGLISH);
-    const bool isEnglish = std::string_view(LANGUAGE_ENGLISH).find(stored) != std::string_view::npos;
+    const bool isEnglish = IsEnglish(GetEngine().GetPrefs());
     if (auto* label = Object().GetComponent<engine::Label>()) {
         label->SetText(isEnglish ? english : turkish);
     }

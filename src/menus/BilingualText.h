@@ -11,9 +11,6 @@ namespace game {
 
 class BilingualText final : public engine::Component {
 public:
-    static constexpr const char* LANGUAGE_PREFS_NAME = "LanguageKey";
-    static constexpr const char* LANGUAGE_ENGLISH = "LanguageEnglish";
-
     static void Reflect(engine::TypeBuilder<BilingualText>& type);
 
     void Start() override;

@@ -1,5 +1,6 @@
 #include "menus/LevelBadges.h"
 
+#include "game/PrefKeys.h"
 #include "menus/LevelSelector.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"

@@ -11,9 +11,6 @@ namespace game {
 
 class LevelBadges final : public engine::Component {
 public:
-    static constexpr const char* LEVEL_STORY_NAME = "LevelReached";
-    static constexpr const char* LEVEL_STARS_PREFS_PREFIX = "LevelStars";
-
     static void Reflect(engine::TypeBuilder<LevelBadges>& type);
 
     void Start() override;
