@@ -5,6 +5,7 @@
 #include "BenchEngine.h"
 #include "StressScene.h"
 
+#include "level/FloatingEffect.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/LineRenderer.h"
@@ -51,6 +52,42 @@ void BM_Frame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Frame)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// What the battlefield feedback costs: 500 enemies with every enemy's and defender's feedback switched on
+// (the shipped content) or off, with no kills (hit flashes only) or one enemy killed and replaced every
+// frame, so that 60 kills a second keep about fifty "+N" pop-ups and thirty death puffs alive.
+void BM_FrameFeedback(benchmark::State& state) {
+    const int enemies = static_cast<int>(state.range(0));
+    const bool feedback = state.range(1) != 0;
+    const bool kills = state.range(2) != 0;
+    auto engine = bench::MakeGameEngine();
+    bench::StressScene scene(*engine, enemies);
+    scene.SetFeedback(feedback);
+    for (int i = 0; i < kSettleFrames; ++i) {
+        if (kills) {
+            scene.KillAndReplaceOne();
+        }
+        engine->Frame(kFrameTime);
+    }
+    for (auto _ : state) {
+        if (kills) {
+            scene.KillAndReplaceOne();
+        }
+        engine->Frame(kFrameTime);
+    }
+    state.counters["enemies"] = scene.EnemiesAlive();
+    state.counters["kills"] = scene.Kills();
+    state.counters["effects"] =
+        static_cast<double>(engine->GetScene().FindAll<game::FloatingEffect>().size());
+}
+
+BENCHMARK(BM_FrameFeedback)
+    ->ArgNames({"enemies", "feedback", "kills"})
+    ->Args({500, 0, 0})
+    ->Args({500, 1, 0})
+    ->Args({500, 0, 1})
+    ->Args({500, 1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include "StressScene.h"
 
 #include "battle/Enemy.h"
+#include "battle/EnemyFeedback.h"
+#include "defenders/BuildFlourish.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -125,7 +127,7 @@ void StressScene::LoadLevelObjects() {
 
 void StressScene::SpawnEnemies(int count) {
     engine::Scene& scene = engine_.GetScene();
-    engine::GameObject& holder = scene.CreateObject("EnemyHolder");
+    scene.CreateObject("EnemyHolder");
     const int lastWalked = static_cast<int>(nodes_.size()) - 2;
     // Walk the closed road once, dropping enemies evenly spaced along it.
     const auto segmentEnd = [&](int segment) { return segment == lastWalked ? 0 : segment + 1; };
@@ -148,17 +150,55 @@ void StressScene::SpawnEnemies(int count) {
         const float share = span > 0 ? std::fmin((along - segmentStart) / span, 1.0F) : 0;
         const engine::Vec2 at{from.x + (to.x - from.x) * share, from.y + (to.y - from.y) * share};
 
-        const engine::Template* kind = engine_.Content().GetTemplate(kEnemyTemplates[i % 4]);
-        if (kind == nullptr) {
-            throw std::runtime_error(std::string("no enemy template ") + kEnemyTemplates[i % 4]);
+        placements_.push_back({at, segmentEnd(segment), i % 4});
+        enemies_.emplace_back(&SpawnEnemy(placements_.back()));
+    }
+}
+
+engine::GameObject& StressScene::SpawnEnemy(const Placement& placement) {
+    engine::Scene& scene = engine_.GetScene();
+    const int lastWalked = static_cast<int>(nodes_.size()) - 2;
+    const engine::Template* kind = engine_.Content().GetTemplate(kEnemyTemplates[placement.kind]);
+    if (kind == nullptr) {
+        throw std::runtime_error(std::string("no enemy template ") + kEnemyTemplates[placement.kind]);
+    }
+    engine::GameObject& spawned = scene.Instantiate(*kind, engine::Vec3(placement.at, 0), 0);
+    if (auto* enemy = spawned.GetComponent<game::Enemy>()) {
+        enemy->startHealth = kUnreachableHealth;
+        enemy->SetJumpPathsBetweenIndexes(lastWalked, 0);
+        enemy->SetSpawnPoint(placement.nextNode);
+    }
+    spawned.SetParent(&scene.FindOrCreateObject("EnemyHolder"), true);
+    return spawned;
+}
+
+void StressScene::KillAndReplaceOne() {
+    if (enemies_.empty()) {
+        return;
+    }
+    const std::size_t index = nextKill_;
+    nextKill_ = (nextKill_ + 1) % enemies_.size();
+    if (engine::GameObject* victim = enemies_[index].Get()) {
+        if (auto* enemy = victim->GetComponent<game::Enemy>()) {
+            enemy->currentHealth = 0;
+            ++kills_;
         }
-        engine::GameObject& spawned = scene.Instantiate(*kind, engine::Vec3(at, 0), 0);
-        if (auto* enemy = spawned.GetComponent<game::Enemy>()) {
-            enemy->startHealth = kUnreachableHealth;
-            enemy->SetJumpPathsBetweenIndexes(lastWalked, 0);
-            enemy->SetSpawnPoint(segmentEnd(segment));
-        }
-        spawned.SetParent(&holder, true);
+    }
+    engine::GameObject& fresh = SpawnEnemy(placements_[index]);
+    if (auto* feedback = fresh.GetComponent<game::EnemyFeedback>()) {
+        feedback->SetEnabled(feedback_);
+    }
+    enemies_[index] = &fresh;
+}
+
+void StressScene::SetFeedback(bool on) {
+    feedback_ = on;
+    engine::Scene& scene = engine_.GetScene();
+    for (game::EnemyFeedback* feedback : scene.FindAll<game::EnemyFeedback>()) {
+        feedback->SetEnabled(on);
+    }
+    for (game::BuildFlourish* flourish : scene.FindAll<game::BuildFlourish>()) {
+        flourish->SetEnabled(on);
     }
 }
 

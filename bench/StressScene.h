@@ -6,13 +6,15 @@
 #pragma once
 
 #include "platform/core/Math.h"
+#include "platform/scene/Ref.h"
 
 #include <cstddef>
 #include <vector>
 
 namespace engine {
 class Engine;
-}
+class GameObject;
+}  // namespace engine
 
 namespace bench {
 
@@ -32,7 +34,21 @@ public:
     void Mark();
     int EnemiesMovedSinceMark() const;
 
+    // Kills the next enemy in turn (it pays, pops its coins and leaves at the end of the frame) and drops a
+    // fresh one where that enemy was first placed, so the count stays the same.
+    void KillAndReplaceOne();
+    int Kills() const { return kills_; }
+    // Switches the hit, kill and build feedback of every enemy and defender on or off.
+    void SetFeedback(bool on);
+
 private:
+    struct Placement {
+        engine::Vec2 at;
+        int nextNode = 0;
+        int kind = 0;
+    };
+    engine::GameObject& SpawnEnemy(const Placement& placement);
+
     void BuildRoad();
     void LoadLevelObjects();
     void SpawnEnemies(int count);
@@ -42,6 +58,11 @@ private:
     std::vector<engine::Vec2> nodes_;
     float length_ = 0;
     std::vector<engine::Vec2> marked_;
+    std::vector<Placement> placements_;
+    std::vector<engine::Ref<engine::GameObject>> enemies_;
+    std::size_t nextKill_ = 0;
+    int kills_ = 0;
+    bool feedback_ = true;
 };
 
 }  // namespace bench
