@@ -203,10 +203,11 @@ void LocalAdService::Draw(RenderList& list) const {
         list.AddLabel("Advertisement", kFont, 20, kMutedInk, {box.x + 16, box.y + 8, 300, 28},
                       TextAlignment::UpperLeft);
         AddEllipse(list, {box.x + 24, box.y + 42, 104, 104}, kTeaOrange);
-        list.AddLabel("Brightkettle Tea", kBoldFont, 44, kInk, {box.x + 148, box.y + 40, 400, 60},
+        // Sized to stay on one line each between the picture and the button, measured with DejaVu.
+        list.AddLabel("Brightkettle Tea", kBoldFont, 36, kInk, {box.x + 148, box.y + 40, 410, 60},
                       TextAlignment::MiddleLeft);
-        list.AddLabel("A sunny cup in three minutes", kFont, 28, kMutedInk,
-                      {box.x + 148, box.y + 100, 400, 44}, TextAlignment::MiddleLeft);
+        list.AddLabel("A sunny cup in three minutes", kFont, 24, kMutedInk,
+                      {box.x + 148, box.y + 100, 410, 44}, TextAlignment::MiddleLeft);
         const Rect action{box.XMax() - 156, box.y + 60, 132, 70};
         list.AddRect(action, kTeaOrange);
         list.AddLabel("Try it", kBoldFont, 30, Color::White(), action, TextAlignment::MiddleCenter);
@@ -218,7 +219,7 @@ void LocalAdService::Draw(RenderList& list) const {
                       TextAlignment::MiddleLeft);
         AddEllipse(list, {190, 420, 700, 700}, kSneakerMint);
         AddEllipse(list, {330, 560, 420, 420}, kPanelBack);
-        list.AddLabel("Cloudstep Runners", kBoldFont, 104, Color::White(), {40, 1180, 1000, 150},
+        list.AddLabel("Cloudstep Runners", kBoldFont, 84, Color::White(), {40, 1180, 1000, 150},
                       TextAlignment::MiddleCenter);
         list.AddLabel("Shoes so light the pavement forgets you were there.", kFont, 46,
                       Color::FromBytes(200, 214, 232), {90, 1340, 900, 140}, TextAlignment::MiddleCenter);
