@@ -24,6 +24,8 @@
 #include <limits>
 #include <map>
 #include <queue>
+#include <string>
+#include <string_view>
 
 namespace app {
 
@@ -47,22 +49,21 @@ constexpr float kUnseenShare = 0.3F;
 // How much longer than the shortest way a way from a gate to the castle may be and still be walked.
 constexpr float kLongestDetour = 12;
 
-struct Plan {
-    const char* call;
-    engine::TemplateRef game::UIManager::*templateField;
-};
+// The builder's order, by the names of the table of defender kinds: the cheap flame first, a beam for the
+// tough ones, then slowing and poison to hold the crowds in the flames, and a drone launcher once the road
+// is covered.
+constexpr std::array<std::string_view, 14> kBuildOrder{
+    "fire",     "fire",        "electric",    "decelerator", "fire",  "toxic",    "fire",
+    "electric", "technologic", "decelerator", "fire",        "toxic", "electric", "fire"};
 
-constexpr Plan kFire{"UIManager.InstantiateFireDefender", &game::UIManager::fireDefender};
-constexpr Plan kElectric{"UIManager.InstantiateElectricDefender", &game::UIManager::electricDefender};
-constexpr Plan kToxic{"UIManager.InstantiateToxicDefender", &game::UIManager::toxicDefender};
-constexpr Plan kDecelerator{"UIManager.InstantiateDeleceratorDefender",
-                            &game::UIManager::deceleratorDefender};
-constexpr Plan kTechno{"UIManager.InstantiateTechnoDefender", &game::UIManager::technologicalDefender};
-
-// The builder's order: the cheap flame first, a beam for the tough ones, then slowing and poison to hold
-// the crowds in the flames, and a drone launcher once the road is covered.
-const std::array kBuildOrder{kFire,     kFire,   kElectric,    kDecelerator, kFire,  kToxic,    kFire,
-                             kElectric, kTechno, kDecelerator, kFire,        kToxic, kElectric, kFire};
+const game::DefenderKind* KindNamed(std::string_view name) {
+    for (const game::DefenderKind& kind : game::UIManager::DefenderKinds()) {
+        if (kind.name == name) {
+            return &kind;
+        }
+    }
+    return nullptr;
+}
 
 bool Shown(const engine::Ref<engine::GameObject>& object) {
     return object && object->ActiveInHierarchy();
@@ -149,20 +150,24 @@ void Bot::Survey() {
     lowestSpot_ = std::max(1.0F, lowestCamera - camera->HalfHeight() + kRoomBelow);
     highestSpot_ = highestCamera + camera->HalfHeight() - kRoomAbove;
 
-    for (const Plan& plan : kBuildOrder) {
-        const engine::TemplateRef& tmpl = placement->*plan.templateField;
+    for (const std::string_view name : kBuildOrder) {
+        const game::DefenderKind* kind = KindNamed(name);
+        if (kind == nullptr) {
+            continue;
+        }
+        const engine::TemplateRef& tmpl = placement->*kind->templateField;
         if (!tmpl || tmpl->Root() == nullptr) {
             continue;
         }
         Offer offer;
-        offer.call = plan.call;
+        offer.call = std::string("UIManager.") + kind->buyOperation;
         offer.name = tmpl->Name();
         const engine::GameObject& root = *tmpl->Root();
         if (const auto* defender = root.GetComponent<game::Defender>()) {
             offer.price = defender->GetDefenderCost();
         }
-        if (plan.templateField == &game::UIManager::technologicalDefender) {
-            offer.anywhere = true;  // its drones fly wherever the enemies are
+        if (kind->reachesEverywhere) {
+            offer.anywhere = true;
         } else if (const auto* circle = root.GetComponent<engine::CircleCollider2D>()) {
             offer.radius = circle->radius;
             offer.offset = circle->offset;

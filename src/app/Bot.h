@@ -49,9 +49,8 @@ public:
 private:
     // What a buy button offers, as the bot understands it from the defender it builds.
     struct Offer {
-        std::string call;
-        std::string name;  // the defender's name, which every copy of it carries  // the buy button's
-                           // operation, e.g. "UIManager.InstantiateFireDefender"
+        std::string call;  // the buy button's operation, e.g. "UIManager.InstantiateFireDefender"
+        std::string name;  // the defender's name, which every copy of it carries
         int price = 0;
         bool anywhere = false;  // the drone launcher reaches the whole map
         bool box = false;       // a rectangular reach (offset and size) instead of a circle

@@ -12,6 +12,7 @@
 #include "defenders/TechnologicDefender.h"
 #include "level/Road.h"
 #include "menus/HelpLevelAtackerSpawner.h"
+#include "placement/UIManager.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/Template.h"
 #include "platform/scene/GameObject.h"
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -346,7 +348,7 @@ bool Contains(const std::string& name, std::string_view tag) {
 }
 
 // The kind tags a template's name carries, of those given.
-std::vector<std::string> TagsIn(const std::string& name, std::initializer_list<std::string_view> tags) {
+std::vector<std::string> TagsIn(const std::string& name, const std::vector<std::string_view>& tags) {
     std::vector<std::string> found;
     for (const std::string_view tag : tags) {
         if (Contains(name, tag)) {
@@ -364,6 +366,30 @@ std::string Join(const std::vector<std::string>& tags) {
     return joined;
 }
 
+// "\"A\", \"B\" and \"C\"".
+std::string JoinWithAnd(const std::vector<std::string>& tags) {
+    std::string joined;
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        joined += (i == 0 ? "" : i + 1 == tags.size() ? " and " : ", ") + ("\"" + tags[i] + "\"");
+    }
+    return joined;
+}
+
+// The tags of the defender kinds in the table, of one behaviour or of all.
+std::vector<std::string_view> DefenderTags(std::optional<DefenderBehaviour> behaviour = std::nullopt) {
+    std::vector<std::string_view> tags;
+    for (const DefenderKind& kind : UIManager::DefenderKinds()) {
+        if (!kind.tag.empty() && (!behaviour || kind.behaviour == *behaviour)) {
+            tags.push_back(kind.tag);
+        }
+    }
+    return tags;
+}
+
+std::vector<std::string> Strings(const std::vector<std::string_view>& views) {
+    return {views.begin(), views.end()};
+}
+
 // What is wrong with the name of a defender or projectile template; empty when nothing is.
 std::string NameProblem(const GameObject& root, const std::string& name) {
     const bool defender =
@@ -375,18 +401,19 @@ std::string NameProblem(const GameObject& root, const std::string& name) {
         if (!projectileTags.empty()) {
             return "a defender's name must not carry the projectile tag " + Join(projectileTags);
         }
-        const auto tags = TagsIn(name, {kFireTag, kElectricTag, kDeceTag, kToxicTag});
+        const auto tags = TagsIn(name, DefenderTags());
         if (root.GetComponent<RotatebleDefender>() != nullptr) {
-            if (tags != std::vector<std::string>{std::string(kFireTag)}) {
-                return "the fire defender's name must carry \"Fire\" and no other kind's tag (it carries " +
+            const auto rotating = Strings(DefenderTags(DefenderBehaviour::Rotateble));
+            if (tags != rotating) {
+                return "the fire defender's name must carry " + Join(rotating) +
+                       " and no other kind's tag (it carries " +
                        (tags.empty() ? std::string("none") : Join(tags)) + ")";
             }
         } else if (root.GetComponent<StableDefender>() != nullptr) {
-            if (tags.size() != 1 || tags.front() == kFireTag) {
-                return "a stable defender's name must carry exactly one of \"Electric\", \"Dece\" and "
-                       "\"Toxic\" "
-                       "(it carries " +
-                       (tags.empty() ? std::string("none") : Join(tags)) + ")";
+            const auto stable = Strings(DefenderTags(DefenderBehaviour::Stable));
+            if (tags.size() != 1 || std::find(stable.begin(), stable.end(), tags.front()) == stable.end()) {
+                return "a stable defender's name must carry exactly one of " + JoinWithAnd(stable) +
+                       " (it carries " + (tags.empty() ? std::string("none") : Join(tags)) + ")";
             }
         } else if (root.GetComponent<TechnologicDefender>() != nullptr && !tags.empty()) {
             return "the technologic defender's name must carry no kind tag (it carries " + Join(tags) + ")";

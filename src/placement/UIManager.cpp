@@ -6,6 +6,7 @@
 
 #include "battle/Enemy.h"
 #include "defenders/Defender.h"
+#include "defenders/KindTag.h"
 #include "defenders/RotatebleDefender.h"
 #include "defenders/StableDefender.h"
 #include "defenders/TechnologicDefender.h"
@@ -118,7 +119,43 @@ engine::Rect MenuBox(const engine::GameObject& menu) {
     return {xMin, yMin, xMax - xMin, yMax - yMin};
 }
 
+template <class Behaviour>
+bool DestroyProjectileOf(engine::GameObject& defender) {
+    auto* behaviour = defender.GetComponent<Behaviour>();
+    if (behaviour == nullptr) {
+        return false;
+    }
+    behaviour->DestroyProjectile();
+    return true;
+}
+
 }  // namespace
+
+const std::array<DefenderKind, 5>& UIManager::DefenderKinds() {
+    static const std::array<DefenderKind, 5> kKinds{{
+        {"fire", kFireTag, &UIManager::fireDefender, "fireDefender", &UIManager::InstantiateFireDefender,
+         "InstantiateFireDefender", DefenderBehaviour::Rotateble, &DestroyProjectileOf<RotatebleDefender>,
+         false},
+        {"electric", kElectricTag, &UIManager::electricDefender, "electricDefender",
+         &UIManager::InstantiateElectricDefender, "InstantiateElectricDefender", DefenderBehaviour::Stable,
+         &DestroyProjectileOf<StableDefender>, false},
+        {"decelerator", kDeceTag, &UIManager::deceleratorDefender, "deceleratorDefender",
+         &UIManager::InstantiateDeleceratorDefender, "InstantiateDeleceratorDefender",
+         DefenderBehaviour::Stable, &DestroyProjectileOf<StableDefender>, false},
+        {"toxic", kToxicTag, &UIManager::toxicDefender, "toxicDefender", &UIManager::InstantiateToxicDefender,
+         "InstantiateToxicDefender", DefenderBehaviour::Stable, &DestroyProjectileOf<StableDefender>, false},
+        {"technologic",
+         {},
+         &UIManager::technologicalDefender,
+         "technologicalDefender",
+         &UIManager::InstantiateTechnoDefender,
+         "InstantiateTechnoDefender",
+         DefenderBehaviour::Technologic,
+         &DestroyProjectileOf<TechnologicDefender>,
+         true},
+    }};
+    return kKinds;
+}
 
 void UIManager::Reflect(engine::TypeBuilder<UIManager>& type) {
     type.Field("mainBackGround", &UIManager::mainBackGround)
@@ -130,13 +167,11 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& type) {
         .Field("collider1", &UIManager::collider1)
         .Field("collider2", &UIManager::collider2)
         .Field("cameraWidhtForWorldSpace", &UIManager::cameraWidhtForWorldSpace)
-        .Field("topBar", &UIManager::topBar)
-        .Field("fireDefender", &UIManager::fireDefender)
-        .Field("toxicDefender", &UIManager::toxicDefender)
-        .Field("electricDefender", &UIManager::electricDefender)
-        .Field("deceleratorDefender", &UIManager::deceleratorDefender)
-        .Field("technologicalDefender", &UIManager::technologicalDefender)
-        .State("selectedDefender", &UIManager::selectedDefender)
+        .Field("topBar", &UIManager::topBar);
+    for (const DefenderKind& kind : DefenderKinds()) {
+        type.Field(kind.templateFieldName, kind.templateField);
+    }
+    type.State("selectedDefender", &UIManager::selectedDefender)
         .State("touchedArea", &UIManager::touchedArea)
         .State("clickedCanvasPos", &UIManager::clickedCanvasPos)
         .State("uiEnvironment", &UIManager::uiEnvironment)
@@ -148,13 +183,11 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& type) {
         .State("allowArrowMark", &UIManager::allowArrowMark)
         .State("allowForbiddenAS", &UIManager::allowForbiddenAS)
         .State("timer", &UIManager::timer)
-        .State("timerForbiddenAS", &UIManager::timerForbiddenAS)
-        .Op("InstantiateFireDefender", &UIManager::InstantiateFireDefender)
-        .Op("InstantiateElectricDefender", &UIManager::InstantiateElectricDefender)
-        .Op("InstantiateToxicDefender", &UIManager::InstantiateToxicDefender)
-        .Op("InstantiateDeleceratorDefender", &UIManager::InstantiateDeleceratorDefender)
-        .Op("InstantiateTechnoDefender", &UIManager::InstantiateTechnoDefender)
-        .Op("SellDefender", &UIManager::SellDefender)
+        .State("timerForbiddenAS", &UIManager::timerForbiddenAS);
+    for (const DefenderKind& kind : DefenderKinds()) {
+        type.Op(kind.buyOperation, kind.buy);
+    }
+    type.Op("SellDefender", &UIManager::SellDefender)
         .Op("SetArrowSelection", &UIManager::SetArrowSelection)
         .Op("SetHelpLevelPanelIsActive", &UIManager::SetHelpLevelPanelIsActive)
         .Op("DisableAllowShowCanvas", &UIManager::DisableAllowShowCanvas)
@@ -575,12 +608,10 @@ void UIManager::SellDefender() {
         if (UIEnvironment* environment = Environment()) {
             environment->SetCoinText(defender->GetDefenderCost() / 2);
         }
-        if (auto* stable = defenderObject.GetComponent<StableDefender>()) {
-            stable->DestroyProjectile();
-        } else if (auto* rotating = defenderObject.GetComponent<RotatebleDefender>()) {
-            rotating->DestroyProjectile();
-        } else if (auto* technologic = defenderObject.GetComponent<TechnologicDefender>()) {
-            technologic->DestroyProjectile();
+        for (const DefenderKind& kind : DefenderKinds()) {
+            if (kind.destroyProjectile(defenderObject)) {
+                break;
+            }
         }
         GetScene().Destroy(&defenderObject);
     }

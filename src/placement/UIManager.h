@@ -3,11 +3,13 @@
 // and the forbidden areas, buys and sells defenders, and marks the drones' target with the arrow.
 #pragma once
 
+#include "placement/DefenderKind.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Math.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/scene/Component.h"
 
+#include <array>
 #include <vector>
 
 namespace game {
@@ -35,6 +37,9 @@ public:
     void SetHelpLevelPanelIsActive(bool state) { helpLevelPanelIsActive = state; }
     void DisableAllowShowCanvas() { allowShowCanvas = false; }
     void SetAllowForbiddenAS(bool state) { allowForbiddenAS = state; }
+
+    // Every kind of defender the build menu offers, one row each.
+    static const std::array<DefenderKind, 5>& DefenderKinds();
 
     // Road bands from consecutive path nodes; the last entry is always empty.
     static std::vector<engine::Rect> DrawRoadWayRectangles(const std::vector<engine::Vec2>& nodes);

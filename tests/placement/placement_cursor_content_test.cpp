@@ -4,11 +4,15 @@
 #include "support/TestSupport.h"
 
 #include "defenders/Defender.h"
+#include "defenders/RotatebleDefender.h"
+#include "defenders/StableDefender.h"
+#include "defenders/TechnologicDefender.h"
 #include "placement/BuyButton.h"
 #include "placement/GuideButton.h"
 #include "placement/UIManager.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/Template.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -132,6 +136,49 @@ TEST_F(PlacementCursorContent, TheForbiddenSignIsHiddenUntilATapIsRefused) {
     const auto* sprite = sign->Root()->GetComponentInChildren<engine::SpriteRenderer>(true);
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->sprite.value, "forbidden_sign.png");
+}
+
+}  // namespace
+
+namespace {
+
+// Each row of the table of defender kinds agrees with the shipped cursor: its field and buy operation
+// are registered under the row's names, the field holds a template of the row's tag and behaviour, and a
+// button of the build menu is bound to the row's buy operation.
+TEST_F(PlacementCursorContent, EveryRowOfTheDefenderKindsMatchesTheCursorItsTemplateAndItsButton) {
+    const engine::TypeInfo* type = engine_->Types().Find<game::UIManager>();
+    ASSERT_NE(type, nullptr);
+    const engine::GameObject* menu = manager_->mainBackGround.Get();
+    ASSERT_NE(menu, nullptr);
+    for (const game::DefenderKind& kind : game::UIManager::DefenderKinds()) {
+        SCOPED_TRACE(kind.name);
+        EXPECT_NE(type->FindField(kind.templateFieldName), nullptr);
+        EXPECT_NE(type->FindOperation(kind.buyOperation), nullptr);
+
+        const engine::TemplateRef& built = manager_->*kind.templateField;
+        ASSERT_TRUE(built);
+        const engine::GameObject& root = *built->Root();
+        if (!kind.tag.empty()) {
+            EXPECT_NE(root.Name().find(kind.tag), std::string::npos) << root.Name();
+        }
+        const bool rotating = root.GetComponent<game::RotatebleDefender>() != nullptr;
+        const bool stable = root.GetComponent<game::StableDefender>() != nullptr;
+        const bool technologic = root.GetComponent<game::TechnologicDefender>() != nullptr;
+        EXPECT_EQ(rotating, kind.behaviour == game::DefenderBehaviour::Rotateble);
+        EXPECT_EQ(stable, kind.behaviour == game::DefenderBehaviour::Stable);
+        EXPECT_EQ(technologic, kind.behaviour == game::DefenderBehaviour::Technologic);
+        EXPECT_EQ(kind.reachesEverywhere, technologic);
+
+        int bound = 0;
+        for (const engine::GameObject* child : menu->Children()) {
+            if (const auto* button = child->GetComponent<engine::Button>()) {
+                for (const auto& binding : button->onClick) {
+                    bound += binding.call == std::string("UIManager.") + kind.buyOperation ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_EQ(bound, 1);
+    }
 }
 
 }  // namespace
