@@ -30,7 +30,7 @@ public:
     engine::TemplateRef coinPopup;
 
 private:
-    void Die(const Enemy& enemy);
+    void Die(const Enemy& watched);
 
     engine::Ref<Enemy> enemy;
     engine::Ref<LevelTally> tally;

@@ -50,25 +50,47 @@ protected:
     std::unique_ptr<engine::Engine> engine_;
 };
 
-TEST_F(DefenderArrival, ABuiltDefenderGrowsInWithDustWhileItsRangeStaysWhole) {
-    engine::GameObject& fire = Build("FireDefender");
-    const engine::GameObject& turret = *fire.FindChild("Turret");
-    const float radius = fire.GetComponent<engine::CircleCollider2D>()->radius;
-    EXPECT_LT(turret.LocalScale().x, 1.0F);
+struct GrowCase {
+    const char* defender;
+    const char* body;
+};
+
+class DefenderGrowth : public DefenderArrival, public ::testing::WithParamInterface<GrowCase> {};
+
+TEST_P(DefenderGrowth, ABuiltDefenderGrowsInWithDustWhileItsRangeStaysWhole) {
+    engine::GameObject& built = Build(GetParam().defender);
+    const engine::GameObject& body = *built.FindChild(GetParam().body);
+    EXPECT_LT(body.LocalScale().x, 1.0F);
     EXPECT_EQ(Live("BuildDust").size(), 1U);
-    EXPECT_EQ(fire.LocalScale().x, 1.0F) << "the range and footprint are not scaled";
+    EXPECT_EQ(built.LocalScale().x, 1.0F) << "the range and footprint are not scaled";
 
     // Frozen while paused.
-    const float grownSoFar = turret.LocalScale().x;
+    testsupport::Step(*engine_, 3);
+    const float grownSoFar = body.LocalScale().x;
+    EXPECT_LT(grownSoFar, 1.0F);
     engine_->GetTime().SetTimeScale(0);
     testsupport::StepSeconds(*engine_, 1);
-    EXPECT_EQ(turret.LocalScale().x, grownSoFar);
+    EXPECT_EQ(body.LocalScale().x, grownSoFar);
 
     engine_->GetTime().SetTimeScale(1);
     testsupport::StepSeconds(*engine_, 1);
-    EXPECT_FLOAT_EQ(turret.LocalScale().x, 1.0F);
-    EXPECT_EQ(fire.GetComponent<engine::CircleCollider2D>()->radius, radius);
+    EXPECT_FLOAT_EQ(body.LocalScale().x, 1.0F);
     EXPECT_TRUE(Live("BuildDust").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Defenders, DefenderGrowth,
+    ::testing::Values(GrowCase{"FireDefender", "Turret"}, GrowCase{"ElectricDefender", "Tower"},
+                      GrowCase{"ToxicDefender", "Tower"}, GrowCase{"DeceleratorDefender", "Body"},
+                      GrowCase{"TechnoDefender", "Tower"}),
+    [](const ::testing::TestParamInfo<GrowCase>& info) { return std::string(info.param.defender); });
+
+TEST_F(DefenderArrival, TheRangeOfAGrowingDefenderIsItsTemplatesFromTheStart) {
+    const engine::Template* fire = engine_->Content().GetTemplate("FireDefender");
+    const float radius = fire->Root()->GetComponent<engine::CircleCollider2D>()->radius;
+    engine::GameObject& built = Build("FireDefender");
+    EXPECT_EQ(built.GetComponent<engine::CircleCollider2D>()->radius, radius);
+    EXPECT_EQ(built.LossyScale().x, 1.0F);
 }
 
 TEST_F(DefenderArrival, ASoldDefenderLeavesAPopupOfHalfItsPrice) {
