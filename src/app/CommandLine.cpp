@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <system_error>
 
@@ -19,6 +20,21 @@ std::string DefaultDataDir() {
         return std::string(home) + "/.local/share/pathguard";
     }
     return ".pathguard";
+}
+
+std::string DefaultContentDir() {
+#ifdef PATHGUARD_INSTALLED_CONTENT
+    // An installed game finds its content beside the executable, wherever the package put both.
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path installed = executable.parent_path() / PATHGUARD_INSTALLED_CONTENT;
+        if (std::filesystem::is_directory(installed, error)) {
+            return installed.lexically_normal().string();
+        }
+    }
+#endif
+    return PATHGUARD_CONTENT_DIR;
 }
 
 ParseResult ParseCommandLine(int argc, const char* const* argv) {
@@ -95,7 +111,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         options.dataDir = DefaultDataDir();
     }
     if (options.contentDir.empty()) {
-        options.contentDir = PATHGUARD_CONTENT_DIR;
+        options.contentDir = DefaultContentDir();
     }
     // The data folder may also come from the environment, so it is checked whatever its source.
     for (const auto& [option, path] :

@@ -34,5 +34,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv);
 
 // The data folder: the option, else $XDG_DATA_HOME/pathguard, else ~/.local/share/pathguard.
 std::string DefaultDataDir();
+// The content folder: an installed game's own (share/pathguard/content beside its bin folder), else the
+// source folder the game was built from.
+std::string DefaultContentDir();
 
 }  // namespace app

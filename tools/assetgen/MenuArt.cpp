@@ -243,11 +243,42 @@ Canvas title() {
     return c;
 }
 
+// The launcher icon (home screens, the desktop menu): a road winding over grass past a fire turret,
+// inside a rounded square that still reads at 48 pixels.
+Canvas appIcon() {
+    const int n = 512;
+    Canvas c(n, n);
+    c.fill(Path::roundedRect(0, 0, n, n, 96), Paint::vertical(0, n, palette::grassLight, palette::grassDark));
+    std::vector<Vec2> road;
+    for (int i = 0; i <= 40; ++i) {
+        const float t = static_cast<float>(i) / 40.0f;
+        road.push_back({80.0f + 150.0f * std::sin(t * kPi * 1.5f), -20.0f + t * 552.0f});
+    }
+    Canvas band(n, n);
+    band.fill(Path::taperedStroke(road, 110, 110),
+              Paint::vertical(0, n, palette::dirtLight, palette::dirtDark));
+    band.outline(8.0f, palette::dirtDeep);
+    c.draw(band, 0, 0, Blend::Atop);
+    Canvas tower(n, n);
+    const Vec2 centre{350, 300};
+    tower.fill(Path::circle(centre, 110), Paint::vertical(190, 410, palette::stoneLight, palette::stoneDark));
+    tower.fill(Path::circle(centre, 70), Paint::vertical(230, 370, palette::fireOrange, palette::fireRed));
+    tower.fill(Path::roundedRect(centre.x - 26, centre.y - 190, 52, 150, 18),
+               Paint::vertical(centre.y - 190, centre.y - 40, palette::steelLight, palette::steelDark));
+    tower.fill(Path::circle(centre, 30), palette::fireYellow);
+    tower.outline(10.0f, palette::ink);
+    tower.shadow(0, 14, 8.0f, palette::ink.withAlpha(0.4f));
+    c.draw(tower);
+    c.fill(Path::star({350, 70}, 44, 18, 5), palette::fireLight, Blend::Over, 0.95f);
+    return c;
+}
+
 }  // namespace
 
 void paint(AssetWriter& out) {
     out.picture("menu_background", background());
     out.picture("title", title());
+    out.picture("app_icon", appIcon());
 }
 
 }  // namespace menu_art
