@@ -3,14 +3,15 @@
 #include "app/Autoplay.h"
 #include "app/Driver.h"
 #include "app/LineInput.h"
+#include "app/PlayerLoop.h"
 #include "app/StopSignal.h"
+#include "app/WebPage.h"
 #include "game/GameSetup.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/headless/HeadlessRenderer.h"
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlWindow.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/core/Screen.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -19,7 +20,6 @@
 #include "platform/render/RenderListBuilder.h"
 #include "platform/scenes/SceneManager.h"
 
-#include <chrono>
 #include <iostream>
 #include <memory>
 #include <unistd.h>
@@ -29,9 +29,9 @@ namespace app {
 namespace {
 
 constexpr float kHeadlessFrameTime = 1.0F / 60.0F;
+#ifndef __EMSCRIPTEN__
 constexpr double kTargetFrameSeconds = 1.0 / 60.0;
-// A stall (a dragged window, a debugger) must not turn into one huge game step.
-constexpr float kLongestFrame = 0.1F;
+#endif
 
 engine::EngineConfig ConfigFrom(const Options& options) {
     engine::EngineConfig config;
@@ -40,15 +40,6 @@ engine::EngineConfig ConfigFrom(const Options& options) {
     config.seed = options.seed;
     config.echoLogToStderr = true;
     return config;
-}
-
-// A level keeps the display from dimming; menus let it sleep again.
-void KeepScreenAwake(bool awake) {
-    static bool current = false;
-    if (awake != current) {
-        current = awake;
-        engine::SdlWindow::SetScreenSaverEnabled(!awake);
-    }
 }
 
 int CheckContent(engine::Engine& engine) {
@@ -119,7 +110,7 @@ int RunHeadless(engine::Engine& engine, const Options& options) {
     return StopSignal::ExitStatus(answered ? 0 : 1);
 }
 
-int RunWindowed(engine::Engine& engine, const Options& options) {
+std::unique_ptr<engine::SdlWindow> OpenWindow(engine::Engine& engine, const Options& options) {
     std::string error;
     engine::SdlWindowOptions windowOptions;
     windowOptions.width = options.windowWidth;
@@ -129,14 +120,28 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
         windowOptions, engine::CanvasAssets::FromContent(engine.Content(), engine.GetLog()), error);
     if (!window) {
         std::cerr << "pathguard: cannot open a window: " << error << " (run with --headless for no window)\n";
-        return 1;
     }
+    return window;
+}
+
+std::unique_ptr<engine::SdlAudio> OpenAudio(engine::Engine& engine) {
+    std::string error;
     std::unique_ptr<engine::SdlAudio> audio = engine::SdlAudio::Open(error);
     if (audio) {
         engine.GetAudio().SetBackend(audio.get());
     } else {
         engine.GetLog().Write("No audio device (" + error + "); the game runs silently");
     }
+    return audio;
+}
+
+#ifndef __EMSCRIPTEN__
+int RunWindowed(engine::Engine& engine, const Options& options) {
+    auto window = OpenWindow(engine, options);
+    if (!window) {
+        return 1;
+    }
+    auto audio = OpenAudio(engine);
     bool open = true;
     if (options.drive) {
         // Driven: frames advance only by commands; between them the window keeps showing the scene.
@@ -171,14 +176,8 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
         }
     } else {
         engine.SetRenderer(window.get());
-        auto last = std::chrono::steady_clock::now();
-        while (open && StopSignal::Received() == 0 && !engine.GetSceneManager().QuitRequested()) {
-            open = window->PumpEvents(engine.GetInput());
-            KeepScreenAwake(engine.GetScreen().SleepTimeout() == engine::Screen::kNeverSleep);
-            const auto now = std::chrono::steady_clock::now();
-            const float frameTime = std::min(std::chrono::duration<float>(now - last).count(), kLongestFrame);
-            last = now;
-            engine.Frame(frameTime);
+        PlayerLoop loop(engine, *window);
+        while (StopSignal::Received() == 0 && loop.Frame()) {
             window->PaceFrame(kTargetFrameSeconds);
         }
         engine.SetRenderer(nullptr);
@@ -187,24 +186,39 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
     engine.GetPrefs().Save();
     return StopSignal::ExitStatus(0);
 }
+#endif
 
 }  // namespace
 
 int Run(const Options& options) {
     StopSignal::Install();
-    engine::Engine engine(ConfigFrom(options));
-    game::ConfigureGame(engine);
+    auto engine = std::make_unique<engine::Engine>(ConfigFrom(options));
+    game::ConfigureGame(*engine);
 
     if (options.checkContent) {
-        return StopSignal::ExitStatus(CheckContent(engine));
+        return StopSignal::ExitStatus(CheckContent(*engine));
     }
     if (options.autoplay) {
-        return StopSignal::ExitStatus(RunAutoplay(engine, *options.autoplay, options.bot));
+        return StopSignal::ExitStatus(RunAutoplay(*engine, *options.autoplay, options.bot));
     }
-    if (!StartScene(engine, options.scene)) {
+    if (!StartScene(*engine, options.scene)) {
         return 2;
     }
-    return options.headless ? RunHeadless(engine, options) : RunWindowed(engine, options);
+    if (options.headless) {
+        return RunHeadless(*engine, options);
+    }
+#ifdef __EMSCRIPTEN__
+    // The page's frame loop belongs to the browser: everything the game needs must outlive this call.
+    auto window = OpenWindow(*engine, options);
+    if (!window) {
+        return 1;
+    }
+    auto audio = OpenAudio(*engine);
+    RunInPage(std::move(engine), std::move(window), std::move(audio), options);
+    return 0;
+#else
+    return RunWindowed(*engine, options);
+#endif
 }
 
 }  // namespace app

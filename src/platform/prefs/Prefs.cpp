@@ -338,6 +338,9 @@ bool Prefs::Save() {
     if (const auto failure = WriteFileAtomically(FilePath(), text)) {
         return Fail(failure->step, failure->message);
     }
+    if (onSaved_) {
+        onSaved_();
+    }
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -36,6 +37,8 @@ public:
     void SetString(const std::string& key, const std::string& value);
     // True when the values reached the disk (or there is no data directory).
     bool Save();
+    // Called after each save that reached the disk: a browser copies the file to its lasting storage.
+    void SetSavedListener(std::function<void()> listener) { onSaved_ = std::move(listener); }
 
     const std::map<std::string, int>& Ints() const { return ints_; }
     const std::map<std::string, std::string>& Strings() const { return strings_; }
@@ -59,6 +62,7 @@ private:
     // Why this run must not replace the file it found, when it must not.
     std::string keepFileReason_;
     std::set<std::string> reportedFailures_;
+    std::function<void()> onSaved_;
 };
 
 }  // namespace engine

@@ -1,0 +1,15 @@
+# Copies the page's files next to the built game. The service worker's cache is named after a digest of
+# everything it serves, so a new build replaces an old copy on the players' phones.
+set(files index.html page.js manifest.webmanifest)
+set(digest_input "")
+foreach(name IN LISTS files)
+  configure_file(${SOURCE}/${name} ${OUT}/${name} COPYONLY)
+endforeach()
+configure_file(${ICON} ${OUT}/icon.png COPYONLY)
+foreach(name IN ITEMS ${files} icon.png pathguard.js pathguard.wasm pathguard.data)
+  file(SHA256 ${OUT}/${name} hash)
+  string(APPEND digest_input "${name} ${hash}\n")
+endforeach()
+string(SHA256 digest "${digest_input}")
+string(SUBSTRING "${digest}" 0 16 PATHGUARD_BUILD_DIGEST)
+configure_file(${SOURCE}/sw.js ${OUT}/sw.js @ONLY)
