@@ -130,9 +130,13 @@
     // One command line of the automation driver in, its answer line out.
     drive: (line) => Module.ccall('pathguard_drive', 'string', ['string'], [line]),
     // Plays a level with the bot and answers the line --autoplay prints: in a headless game of its
-    // own, or with inPage in the page's game (its stored progress included).
-    autoplay: (level, bot, inPage) => Module.ccall('pathguard_autoplay', 'string', ['string', 'string', 'number'],
-                                                   [level, bot || 'builder', inPage ? 1 : 0]),
+    // own, or with inPage in the page's game (its stored progress included), which stopAfterSeconds of
+    // game time leaves in the middle of the battle.
+    autoplay: (level, bot, inPage, stopAfterSeconds) =>
+      Module.ccall('pathguard_autoplay', 'string', ['string', 'string', 'number', 'number'],
+                   [level, bot || 'builder', inPage ? 1 : 0, stopAfterSeconds || 0]),
+    // The time the browser's frames spent in the game since the previous call.
+    frameTimes: () => JSON.parse(Module.ccall('pathguard_frame_times', 'string', [], [])),
     // Where a finger must go, in pixels of the 1080x1920 reference screen: the one button that the
     // driver's press would take ({text}, {call[, arg]}, {object}), a world point ({world: [x, y]}) or the
     // full-screen advertisement's close button ({advertisement: 'close'}).

@@ -63,7 +63,8 @@ int WavesStarted(const game::UIEnvironment& hud) {
 
 }  // namespace
 
-nlohmann::json PlayLevel(engine::Engine& engine, const std::string& level, const std::string& botName) {
+nlohmann::json PlayLevel(engine::Engine& engine, const std::string& level, const std::string& botName,
+                         double stopAfterGameSeconds) {
     const auto wallStart = std::chrono::steady_clock::now();
     nlohmann::json line = {{"level", level}};
     Bot bot(engine, botName == "idle" ? Bot::Kind::Idle : Bot::Kind::Builder);
@@ -111,6 +112,10 @@ nlohmann::json PlayLevel(engine::Engine& engine, const std::string& level, const
         }
         if (Shown(hud->loseScreen)) {
             health = 0;  // the label keeps its last positive value; the base has fallen
+            break;
+        }
+        if (stopAfterGameSeconds > 0 && engine.GetTime().GameTime() - gameStart >= stopAfterGameSeconds) {
+            result = "playing";
             break;
         }
         bot.Act();

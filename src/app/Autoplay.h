@@ -14,7 +14,10 @@ namespace app {
 
 // Plays one level to its end and returns its line. When the level selection is showing (after a won
 // level) the level is chosen there with its button; otherwise it is loaded at once.
-nlohmann::json PlayLevel(engine::Engine& engine, const std::string& level, const std::string& bot);
+// With stopAfterGameSeconds above 0 the bot stops at that moment of a level still going on (result
+// "playing"), leaving the battle as it stands for someone to watch or measure.
+nlohmann::json PlayLevel(engine::Engine& engine, const std::string& level, const std::string& bot,
+                         double stopAfterGameSeconds = 0);
 // "all" plays Level1 to Level15 in order, a lost level included; the exit status.
 int RunAutoplay(engine::Engine& engine, const std::string& level, const std::string& bot);
 

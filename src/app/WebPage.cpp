@@ -14,6 +14,7 @@
 #include "platform/ui/UISystem.h"
 #include "platform/ui/UiActions.h"
 
+#include <algorithm>
 #include <emscripten.h>
 #include <string>
 #include <utility>
@@ -22,6 +23,12 @@
 namespace app {
 
 namespace {
+
+struct FrameTimes {
+    long frames = 0;
+    double ms = 0;
+    double worstMs = 0;
+};
 
 struct Page {
     Options options;
@@ -33,6 +40,7 @@ struct Page {
     // The last answer handed to the page's script; it stays readable until the next call.
     std::string answer;
     bool over = false;
+    FrameTimes frameTimes;
 };
 
 // The tab's end is the program's end, so the page's one game is never destroyed.
@@ -116,7 +124,14 @@ nlohmann::json Locate(const char* text) {
 }
 
 void Tick() {
-    if (!gPage->loop->Frame()) {
+    const double start = emscripten_get_now();
+    const bool goesOn = gPage->loop->Frame();
+    const double ms = emscripten_get_now() - start;
+    FrameTimes& times = gPage->frameTimes;
+    ++times.frames;
+    times.ms += ms;
+    times.worstMs = std::max(times.worstMs, ms);
+    if (!goesOn) {
         EndGame();
     }
 }
@@ -165,8 +180,10 @@ EMSCRIPTEN_KEEPALIVE const char* pathguard_drive(const char* line) {
 
 // Plays a level with the bot exactly as `pathguard --autoplay` does and returns its line. In a game of
 // its own (headless, the page's seed, nothing stored) unless inPage: then in the page's own game, whose
-// stored progress a won level raises as the player's win would.
-EMSCRIPTEN_KEEPALIVE const char* pathguard_autoplay(const char* level, const char* bot, int inPage) {
+// stored progress a won level raises as the player's win would, and which a positive stopAfterSeconds
+// leaves in the middle of its battle.
+EMSCRIPTEN_KEEPALIVE const char* pathguard_autoplay(const char* level, const char* bot, int inPage,
+                                                    double stopAfterSeconds) {
     if (app::gPage == nullptr) {
         return R"({"result":"error","error":"the game has not started"})";
     }
@@ -174,7 +191,7 @@ EMSCRIPTEN_KEEPALIVE const char* pathguard_autoplay(const char* level, const cha
         engine::Engine& game = *app::gPage->engine;
         // Drawn frames would only slow the bot down; the next animation frame draws the outcome.
         game.SetRenderer(nullptr);
-        app::gPage->answer = app::PlayLevel(game, level, bot).dump();
+        app::gPage->answer = app::PlayLevel(game, level, bot, stopAfterSeconds).dump();
         game.SetRenderer(app::gPage->window.get());
         game.GetPrefs().Save();
         return app::gPage->answer.c_str();
@@ -199,6 +216,19 @@ EMSCRIPTEN_KEEPALIVE const char* pathguard_locate(const char* query) {
         return R"({"ok":false,"error":"the game has not started"})";
     }
     app::gPage->answer = app::Locate(query).dump();
+    return app::gPage->answer.c_str();
+}
+
+// The time the browser's frames spent in the game since the previous call: {"frames":n,"ms":total,
+// "worstMs":longest}.
+EMSCRIPTEN_KEEPALIVE const char* pathguard_frame_times() {
+    if (app::gPage == nullptr) {
+        return R"({"frames":0,"ms":0,"worstMs":0})";
+    }
+    app::FrameTimes& times = app::gPage->frameTimes;
+    app::gPage->answer =
+        nlohmann::json{{"frames", times.frames}, {"ms", times.ms}, {"worstMs", times.worstMs}}.dump();
+    times = {};
     return app::gPage->answer.c_str();
 }
 
