@@ -1,7 +1,8 @@
 // Plays the browser build on a phone-sized headless chromium by touch, from the main menu through the
 // level selection (and the tutorial, which the first choice of level 1 opens) into Level1, builds a
-// defender there, wins the level and checks after a reload that the progress was kept. Then the same
-// bot game in the page and in the native game must give the same figures.
+// defender there, wins the level and checks after a reload that the progress was kept, and that the
+// page starts again with the network gone. Then the same bot game in the page and in the native game
+// must give the same figures.
 // Usage: node phone_test.mjs PAGE_DIR NATIVE_GAME [SCREENSHOT_DIR]
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
@@ -158,6 +159,18 @@ try {
   assert.ok(second, 'no button of level 2');
   assert.equal(second.fields.interactable, true, 'level 2 is still locked after the reload');
 
+  // After the first visit the game starts with no network at all, from the service worker's copy.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.setOfflineMode(true);
+  try {
+    await page.reload({waitUntil: 'load'});
+    await game.waitForGame(page);
+    assert.equal((await game.drive(page, {cmd: 'scene'})).name, 'MainMenu', 'the offline copy did not start');
+    assert.deepEqual((await game.drive(page, {cmd: 'prefs'})).ints, stored.ints, 'offline, the progress is gone');
+  } finally {
+    await page.setOfflineMode(false);
+  }
+
   // The same bot game, in the page and natively.
   const inBrowser = await autoplay(page, 'Level1', false);
   const data = mkdtempSync(join(tmpdir(), 'pathguard-native-'));
@@ -168,7 +181,7 @@ try {
     rmSync(data, {recursive: true, force: true});
   }
   console.log(`browser: ${JSON.stringify(inBrowser)}\nnative:  ${JSON.stringify(native)}`);
-  assert.deepEqual(figures(inBrowser), figures(native), 'the bot game differs between the page and the native game');
+  assert.deepEqual(figures(inBrowser), figures(native), 'the bot game differs between the page and the native game (is build/web up to date? scripts/web)');
   assert.deepEqual(errors, [], 'errors in the page');
   console.log('phone play in the browser: passed');
 } catch (error) {
