@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <emscripten.h>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +79,22 @@ nlohmann::json Refused(const std::string& error) {
     return {{"ok", false}, {"error", error}};
 }
 
+// The buttons that the driver's press would choose among for the same query; none when it names none.
+std::optional<std::vector<engine::Button*>> MatchingButtons(const engine::UiActions& actions,
+                                                            const nlohmann::json& query) {
+    if (query.contains("text") && query["text"].is_string()) {
+        return actions.ButtonsShowing(query["text"].get<std::string>());
+    }
+    if (query.contains("call") && query["call"].is_string()) {
+        return actions.ButtonsBoundTo(query["call"].get<std::string>(),
+                                      query.contains("arg") ? &query["arg"] : nullptr);
+    }
+    if (query.contains("object") && query["object"].is_string()) {
+        return actions.ButtonsAt(query["object"].get<std::string>());
+    }
+    return std::nullopt;
+}
+
 nlohmann::json Locate(const char* text) {
     const nlohmann::json query = nlohmann::json::parse(text, nullptr, false);
     if (!query.is_object()) {
@@ -102,21 +119,14 @@ nlohmann::json Locate(const char* text) {
         const engine::Rect close = ads->InterstitialCloseButton();
         return Located({close.x + close.width / 2, close.y + close.height / 2});
     }
-    std::vector<engine::Button*> buttons;
-    if (query.contains("text") && query["text"].is_string()) {
-        buttons = actions.ButtonsShowing(query["text"].get<std::string>());
-    } else if (query.contains("call") && query["call"].is_string()) {
-        buttons = actions.ButtonsBoundTo(query["call"].get<std::string>(),
-                                         query.contains("arg") ? &query["arg"] : nullptr);
-    } else if (query.contains("object") && query["object"].is_string()) {
-        buttons = actions.ButtonsAt(query["object"].get<std::string>());
-    } else {
+    const auto buttons = MatchingButtons(actions, query);
+    if (!buttons) {
         return Refused("expected world, advertisement, text, call or object");
     }
-    if (buttons.size() != 1) {
-        return Refused(std::to_string(buttons.size()) + " buttons match");
+    if (buttons->size() != 1) {
+        return Refused(std::to_string(buttons->size()) + " buttons match");
     }
-    const auto rect = engine.GetUI().ScreenRect(buttons.front()->Object());
+    const auto rect = engine.GetUI().ScreenRect(buttons->front()->Object());
     if (!rect) {
         return Refused("the button is not on a screen canvas");
     }
