@@ -150,4 +150,21 @@ TEST(EarnedStarsFromAnOldStoreE2E, AStoreFromBeforeStarsLoadsWithNoStarsAndNothi
     EXPECT_EQ(driver.Finish(), 0);
 }
 
+TEST(EarnedStarsOnTheShippedLevelE2E, TheShippedFirstLevelWonWithFullHealthShowsThreeStarsInTheNextRun) {
+    const auto data = testsupport::TempDir("stars-level1");
+    std::string out;
+    ASSERT_EQ(testsupport::RunBinary({"--autoplay", "Level1", "--data-dir", data.string()}, &out), 0);
+    const json result = json::parse(out);
+    ASSERT_EQ(result["result"], "win") << out;
+    ASSERT_EQ(result["health"], 20) << "the builder keeps the base whole on the first level";
+
+    DriverProcess driver({"--data-dir", data.string()});
+    EXPECT_EQ(Ok(driver, {{"cmd", "prefs"}})["ints"]["LevelStars1"], 3);
+    ASSERT_EQ(Ok(driver, {{"cmd", "press"}, {"text", "LEVEL SELECT"}})["name"], "LevelSelection");
+    Ok(driver, {{"cmd", "step"}, {"frames", 1}});
+    EXPECT_EQ(BadgeStars(driver, 1), Stars(3));
+    EXPECT_EQ(BadgeStars(driver, 2), Stars(0)) << "level 2 is open and not won yet";
+    EXPECT_EQ(driver.Finish(), 0);
+}
+
 }  // namespace
