@@ -666,14 +666,11 @@ bool UIManager::OverForbiddenArea(const engine::Rect& footprint) const {
 }
 
 bool UIManager::DefenderWithinReach(engine::Vec2 point) const {
-    for (const Defender* defender : GetScene().FindAll<Defender>()) {
+    return std::ranges::any_of(GetScene().FindAll<Defender>(), [point](const Defender* defender) {
         const engine::Vec3 position = defender->Object().Position();
-        if (Usable(defender) && std::fabs(point.x - position.x) <= kSelectionReach &&
-            std::fabs(point.y - position.y) <= kSelectionReach) {
-            return true;
-        }
-    }
-    return false;
+        return Usable(defender) && std::fabs(point.x - position.x) <= kSelectionReach &&
+               std::fabs(point.y - position.y) <= kSelectionReach;
+    });
 }
 
 // Where the sell button goes around the selected defender: the first of below, above (as far as the
