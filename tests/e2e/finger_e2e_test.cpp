@@ -1,12 +1,14 @@
-// A player's finger on the shipped levels, through the real binary with taps and presses only: the
-// build menu and every accepted spot stay in the visible play area below the top bar on every level,
-// a tap on a neighbour never sells the selected defender, nothing shown in screen space lets a tap
-// through to the ground, and a defender beside a forbidden area is selected wherever it is touched.
+// A player's finger on the shipped levels, through the real binary with taps and presses only: on every
+// level the build menu and every accepted spot stay in the visible play area below the top bar and off
+// the water, trees and rocks, a tap on a neighbour never sells the selected defender, nothing shown in
+// screen space lets a tap through to the ground, and a defender beside a forbidden area is selected
+// wherever it is touched.
 #include "support/DriverProcess.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -165,6 +167,27 @@ protected:
         return areas;
     }
 
+    // Trees and rocks of the level's art, as circles of the part of their pictures that they fill.
+    struct Circle {
+        float x;
+        float y;
+        float radius;
+    };
+    std::vector<Circle> TreesAndRocks() {
+        constexpr float kFill = 0.8F;
+        std::vector<Circle> circles;
+        for (const json& sprite : Send({{"cmd", "inspect"}, {"kind", "SpriteRenderer"}})["components"]) {
+            const std::string path = sprite["object"];
+            const std::string name = path.substr(path.rfind('/') + 1);
+            if (name.rfind("Tree", 0) != 0 && name.rfind("Rock", 0) != 0) {
+                continue;
+            }
+            circles.push_back({sprite["position"][0].get<float>(), sprite["position"][1].get<float>(),
+                               sprite["fields"]["size"][0].get<float>() / 2 * kFill});
+        }
+        return circles;
+    }
+
     DriverProcess driver_{{"--data-dir", testsupport::TempDir("finger-data").string()}};
 };
 
@@ -180,6 +203,7 @@ TEST_F(FingerDriver, EveryAcceptedSpotAndEveryMenuButtonStaysInTheVisiblePlayAre
         Load(scene);
         const Box area = PlayArea();
         const std::vector<Box> forbidden = ForbiddenAreas();
+        const std::vector<Circle> scenery = TreesAndRocks();
         int accepted = 0;
         bool built = false;
         std::vector<float> xs;
@@ -202,6 +226,13 @@ TEST_F(FingerDriver, EveryAcceptedSpotAndEveryMenuButtonStaysInTheVisiblePlayAre
                     << "spot " << sx << ", " << sy << " from a tap at " << x << ", " << y;
                 for (const Box& pond : forbidden) {
                     EXPECT_FALSE(Overlap(footprint, pond)) << "spot " << sx << ", " << sy;
+                }
+                for (const Circle& art : scenery) {
+                    const float dx = std::max(std::fabs(art.x - sx) - 1, 0.0F);
+                    const float dy = std::max(std::fabs(art.y - sy) - 1, 0.0F);
+                    EXPECT_GE(dx * dx + dy * dy, art.radius * art.radius)
+                        << "spot " << sx << ", " << sy << " under a tree or rock at " << art.x << ", "
+                        << art.y;
                 }
                 const json menuAt = placement["mainBackGround"]["position"];
                 for (const Box& b : buttons) {

@@ -82,6 +82,11 @@ def scenery(L, nodes, forb, rng, avoid):
     H = L['H']; bs = [b for b in bands(nodes) if b[2] > 0]
     buildable = spots(nodes, H, [])
     cover = lambda p: any(abs(p[0] - sx) < 1 and abs(p[1] - sy) < 1 for sx, sy in buildable)
+    # A tree's canopy or a rock reaching into a footprint would stand under a defender built there.
+    def reaches(p, sz):
+        r = sz / 2 * ART_FILL
+        return any(math.hypot(max(abs(p[0] - sx) - 1, 0), max(abs(p[1] - sy) - 1, 0)) < r
+                   for sx, sy in buildable)
     objs = []
     theme = L.get('theme', {})
     tree_p = theme.get('trees', 0.35); rock_p = theme.get('rocks', 0.1)
@@ -99,10 +104,13 @@ def scenery(L, nodes, forb, rng, avoid):
             if not cover(p):
                 if r < tree_p:
                     sz = rng.uniform(1.3, 1.9)
-                    objs.append(sprite('Tree%d' % n, p, 'tree.png', (sz, sz), 4, theme.get('treecol'), flip=rng.random() < 0.5)); n += 1
+                    tree = sprite('Tree%d' % n, p, 'tree.png', (sz, sz), 4, theme.get('treecol'), flip=rng.random() < 0.5)
+                    if not reaches(p, sz):
+                        objs.append(tree); n += 1
                 elif r < tree_p + rock_p:
                     sz = rng.uniform(0.6, 1.0)
-                    objs.append(sprite('Rock%d' % n, p, 'rock.png', (sz, sz), 2)); n += 1
+                    if not reaches(p, sz):
+                        objs.append(sprite('Rock%d' % n, p, 'rock.png', (sz, sz), 2)); n += 1
                 elif r < tree_p + rock_p + 0.2:
                     sz = rng.uniform(0.7, 1.0)
                     objs.append(sprite('Bush%d' % n, p, 'bush.png', (sz, sz), 3)); n += 1
@@ -114,6 +122,15 @@ def scenery(L, nodes, forb, rng, avoid):
                     sz = rng.uniform(0.6, 0.9)
                     objs.append(sprite('Bush%d' % n, p, 'bush.png', (sz, sz), 3)); n += 1
     return objs
+
+# The share of a tree's or rock's picture that its drawing fills, from the centre out.
+ART_FILL = 0.8
+
+def inside(px, py, sz, w, h):
+    """A size for art centred at (px, py) in a w x h forbidden box that keeps it within the box, where the
+    colliders refuse defenders."""
+    room = min(w / 2 - abs(px), h / 2 - abs(py))
+    return min(sz, 2 * room / ART_FILL)
 
 def forbidden_obj(i, f, rng, theme={}):
     x, y, w, h, kind = f
@@ -129,7 +146,7 @@ def forbidden_obj(i, f, rng, theme={}):
             for gy in range(int(h)):
                 px = -w / 2 + gx + 0.5 + rng.uniform(-0.15, 0.15)
                 py = -h / 2 + gy + 0.5 + rng.uniform(-0.15, 0.15)
-                sz = rng.uniform(0.8, 1.15)
+                sz = inside(px, py, rng.uniform(0.8, 1.15), w, h)
                 kids.append(sprite('Rock%d' % k, (px, py), 'rock.png', (sz, sz), 2)); k += 1
     elif kind == 'grove':
         k = 0
@@ -139,7 +156,7 @@ def forbidden_obj(i, f, rng, theme={}):
             while gx < w - 0.5:
                 px = -w / 2 + gx + 0.75 + rng.uniform(-0.15, 0.15)
                 py = -h / 2 + gy + 0.75 + rng.uniform(-0.15, 0.15)
-                sz = rng.uniform(1.5, 1.9)
+                sz = inside(px, py, rng.uniform(1.5, 1.9), w, h)
                 kids.append(sprite('Tree%d' % k, (px, py), 'tree.png', (sz, sz), 4, theme.get('treecol'), flip=rng.random() < 0.5)); k += 1
                 gx += 1.5
             gy += 1.5
