@@ -202,4 +202,27 @@ TEST_F(BrokenContent, EachKindOfProblemIsListedWithFileAndPointer) {
     }
 }
 
+TEST_F(BrokenContent, HostileScenesAreListedInsteadOfEndingTheCheck) {
+    // A scale that makes a collider's world position infinite, which the physics would abort on.
+    std::ofstream(root_ / "scenes" / "Huge.json")
+        << R"({"objects":[{"name":"A","scale":[1e38,1e38,1],"children":[{"name":"B","position":[9,9,0],)"
+           R"("components":[{"type":"CircleCollider2D","radius":1}]}]}]})";
+    // Nesting deep enough to overflow the stack of a recursive loader.
+    std::string opens;
+    std::string closes;
+    for (int i = 0; i < 20'000; ++i) {
+        opens += R"({"name":"N","children":[)";
+        closes += "]}";
+    }
+    const std::string deep = opens + R"({"name":"Leaf"})" + closes;
+    std::ofstream(root_ / "scenes" / "Deep.json") << R"({"objects":[)" << deep << "]}";
+
+    const CheckRun run = CheckContent(root_);
+    EXPECT_EQ(run.status, 2) << run.out.substr(0, 2000);
+    for (const std::string line :
+         {"scenes/Huge.json: /objects/0: ", "scenes/Deep.json: /objects/0/children/0"}) {
+        EXPECT_TRUE(Lists(run.out, line)) << "missing a line starting " << line;
+    }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -34,6 +35,61 @@ std::string EscapeToken(const std::string& token) {
         }
     }
     return escaped;
+}
+
+// Values nest at most this deep in a content file: deep enough for any tree of objects the loader
+// accepts (each object level costs two), shallow enough for every recursive walk of a JSON value.
+constexpr int kMaxJsonDepth = 4 * GameObject::kMaxDepth + 64;
+
+// The pointer of the first value nested deeper than kMaxJsonDepth, found without recursion.
+std::optional<std::string> TooDeepValue(const nlohmann::json& root) {
+    struct Frame {
+        const nlohmann::json* value;
+        int parent;
+        std::string token;
+        int depth;
+    };
+    std::vector<Frame> frames{{&root, -1, "", 0}};
+    std::vector<int> pending{0};
+    while (!pending.empty()) {
+        const int index = pending.back();
+        pending.pop_back();
+        const nlohmann::json& value = *frames[static_cast<std::size_t>(index)].value;
+        const int depth = frames[static_cast<std::size_t>(index)].depth;
+        if (depth > kMaxJsonDepth) {
+            std::vector<std::string> tokens;
+            for (int at = index; at > 0; at = frames[static_cast<std::size_t>(at)].parent) {
+                tokens.push_back(frames[static_cast<std::size_t>(at)].token);
+            }
+            std::string pointer;
+            for (auto token = tokens.rbegin(); token != tokens.rend(); ++token) {
+                pointer += "/" + *token;
+            }
+            return pointer;
+        }
+        if (value.is_object()) {
+            for (const auto& [key, item] : value.items()) {
+                frames.push_back({&item, index, EscapeToken(key), depth + 1});
+                pending.push_back(static_cast<int>(frames.size()) - 1);
+            }
+        } else if (value.is_array()) {
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                frames.push_back({&value[i], index, std::to_string(i), depth + 1});
+                pending.push_back(static_cast<int>(frames.size()) - 1);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool RefuseTooDeep(const nlohmann::json& document, const std::string& file,
+                   std::vector<ContentProblem>& problems) {
+    if (const auto pointer = TooDeepValue(document)) {
+        problems.push_back(
+            {file, *pointer, "values nest deeper than " + std::to_string(kMaxJsonDepth) + " levels"});
+        return true;
+    }
+    return false;
 }
 
 // A safe file name: no folders, no way out of the content folder.
@@ -79,7 +135,7 @@ bool ReadDocument(const std::filesystem::path& path, const std::string& file, nl
         problems.push_back({file, "", "a number is too large to be read"});
         return false;
     }
-    return true;
+    return !RefuseTooDeep(document, file, problems);
 }
 
 }  // namespace
@@ -118,9 +174,14 @@ public:
     }
 
     // Builds an object definition (and its children) under parent.
-    GameObject* Build(const nlohmann::json& def, GameObject* parent) {
+    GameObject* Build(const nlohmann::json& def, GameObject* parent, const std::string& unnamed = "Object") {
         if (!def.is_object()) {
             Error("expected an object definition");
+            return nullptr;
+        }
+        const int depth = parent == nullptr ? 0 : parent->Depth() + 1;
+        if (depth > GameObject::kMaxDepth) {
+            Error("objects nest deeper than " + std::to_string(GameObject::kMaxDepth) + " levels");
             return nullptr;
         }
         static const std::set<std::string> kKeys{"name",  "tag",        "active",   "position", "rotation",
@@ -143,10 +204,16 @@ public:
                 Error("no template named \"" + def["template"].get<std::string>() + "\"");
                 return nullptr;
             }
+            if (depth + source->Root()->Height() > GameObject::kMaxDepth) {
+                Error("with the template \"" + def["template"].get<std::string>() +
+                      "\" objects nest deeper than " + std::to_string(GameObject::kMaxDepth) + " levels");
+                return nullptr;
+            }
             object = &scene_.CloneUnder(*source->Root(), parent, asTemplate_);
             created_.push_back(object);
+            placed_.push_back({object, pointer_, true});
         } else {
-            std::string name = "Object";
+            std::string name = unnamed;
             if (def.contains("name")) {
                 PointerScope scope(*this, "name");
                 FieldTraits<std::string>::Load(name, def["name"], *this);
@@ -154,6 +221,7 @@ public:
             object =
                 asTemplate_ ? &scene_.CreateTemplateObject(name, parent) : &scene_.CreateObject(name, parent);
             created_.push_back(object);
+            placed_.push_back({object, pointer_, false});
         }
         ApplyObjectKeys(def, *object);
         if (def.contains("components")) {
@@ -214,7 +282,49 @@ public:
 
     const std::vector<GameObject*>& Created() const { return created_; }
 
+    // Every object must sit where the physics and the renderer can take it. Only the topmost object of
+    // a bad branch is reported: its children are wrong because of it.
+    void CheckPlacements() {
+        std::set<const GameObject*> bad;
+        const auto check = [&](const GameObject& object, const std::vector<std::string>& pointer) {
+            if (bad.contains(&object) || (object.Parent() != nullptr && bad.contains(object.Parent()))) {
+                bad.insert(&object);
+                return;
+            }
+            if (const char* what = GameObject::PlacementProblem(object.World())) {
+                bad.insert(&object);
+                const std::vector<std::string> saved = pointer_;
+                pointer_ = pointer;
+                Error(std::string("the object's world ") + what +
+                      " is not finite or beyond the game's range (coordinates up to 1e6, rotations up to 1e6 "
+                      "degrees, scales up to 1e4)");
+                pointer_ = saved;
+            }
+        };
+        for (const Placed& item : placed_) {
+            check(*item.object, item.pointer);
+            if (!item.copied) {
+                continue;
+            }
+            // A template's copy: its inner objects have no definition here, so they are told at its place.
+            std::vector<const GameObject*> pending(item.object->Children().begin(),
+                                                   item.object->Children().end());
+            while (!pending.empty()) {
+                const GameObject* inner = pending.back();
+                pending.pop_back();
+                check(*inner, item.pointer);
+                pending.insert(pending.end(), inner->Children().begin(), inner->Children().end());
+            }
+        }
+    }
+
 private:
+    struct Placed {
+        GameObject* object;
+        std::vector<std::string> pointer;
+        bool copied;
+    };
+
     struct Deferred {
         std::vector<std::string> pointer;
         std::string path;
@@ -412,6 +522,7 @@ private:
     const Component* loadingComponent_ = nullptr;
     const FieldInfo* loadingField_ = nullptr;
     std::vector<GameObject*> created_;
+    std::vector<Placed> placed_;
     std::vector<std::pair<Component*, std::vector<std::string>>> componentPointers_;
 };
 
@@ -438,6 +549,13 @@ const Template* ContentLibrary::GetTemplate(const std::string& name) {
     if (templateProblems_.contains(name)) {
         return nullptr;
     }
+    // Each template built on another nests one level deeper; the chain must stop before the stack does.
+    if (loadingTemplates_.size() >= static_cast<std::size_t>(GameObject::kMaxDepth)) {
+        templateProblems_[name].push_back({file, "",
+                                           "templates are built on each other more than " +
+                                               std::to_string(GameObject::kMaxDepth) + " deep"});
+        return nullptr;
+    }
     std::vector<ContentProblem>& problems = templateProblems_[name];
     if (!IsPlainFileName(name + ".json")) {
         problems.push_back({file, "", "no such file"});
@@ -458,15 +576,13 @@ const Template* ContentLibrary::GetTemplate(const std::string& name) {
         if (document.contains("name") && document["name"] != name) {
             found.push_back({file, "/name", "the root's name must be the template's name \"" + name + "\""});
         }
-        nlohmann::json def = document;
-        if (!def.contains("name") && !def.contains("template")) {
-            def["name"] = name;
-        }
-        root = loader.Build(def, nullptr);
+        // A root without a name takes the template's (the document is not copied: it may be large).
+        root = loader.Build(document, nullptr, name);
         if (root != nullptr) {
             root->SetName(name);
             loader.ResolveDeferred({}, root);
             loader.Validate();
+            loader.CheckPlacements();
         }
     }
     loadingTemplates_.pop_back();
@@ -528,6 +644,9 @@ bool ContentLibrary::LoadSceneDocument(const nlohmann::json& document, const std
         problems.push_back({file, "/objects", "expected a list of objects"});
         return false;
     }
+    if (RefuseTooDeep(document, file, problems)) {
+        return false;
+    }
     scene.BeginConstruction();
     Loader loader(*this, scene, file, problems, false);
     std::vector<GameObject*> built;
@@ -542,6 +661,7 @@ bool ContentLibrary::LoadSceneDocument(const nlohmann::json& document, const std
     }
     loader.ResolveDeferred(built, nullptr);
     loader.Validate();
+    loader.CheckPlacements();
     if (problems.size() > before) {
         for (GameObject* object : built) {
             scene.DestroyImmediate(*object);

@@ -45,6 +45,8 @@ private:
     b2Body* body_ = nullptr;
     // The shape as last given to the physics world, to notice changes.
     Vec3 builtScale_;
+    // Switched off while its object stands where the physics cannot take it.
+    bool parked_ = false;
     Vec2 builtOffset_;
     Vec2 builtExtent_;
 };

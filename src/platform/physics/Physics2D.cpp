@@ -1,6 +1,7 @@
 #include "platform/physics/Physics2D.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Collider2D.h"
@@ -110,6 +111,18 @@ Pose PoseOf(const Collider2D& collider) {
     return {b2Vec2(position.x, position.y), object.Rotation() * kDeg2Rad};
 }
 
+// Box2D asserts on positions, angles and sizes it cannot represent; such a collider is kept out of it.
+bool FitsThePhysics(const Collider2D& collider, const GameObject::WorldTransform& world) {
+    if (GameObject::PlacementProblem(world) != nullptr) {
+        return false;
+    }
+    const Vec2 extent = collider.Extent();
+    const float largest = std::max({std::fabs(extent.x * world.scale.x), std::fabs(extent.y * world.scale.y),
+                                    std::fabs(collider.offset.x * world.scale.x),
+                                    std::fabs(collider.offset.y * world.scale.y)});
+    return std::isfinite(largest) && largest <= GameObject::kMaxCoordinate;
+}
+
 void BuildFixture(Collider2D& collider, b2Body& body) {
     const Vec3 scale = collider.Object().LossyScale();
     b2FixtureDef definition;
@@ -139,7 +152,9 @@ void Physics2D::AddCollider(Collider2D& collider) {
     if (collider.body_ != nullptr) {
         return;
     }
-    const Pose pose = PoseOf(collider);
+    const GameObject::WorldTransform world = collider.Object().World();
+    const bool fits = FitsThePhysics(collider, world);
+    const Pose pose = fits ? PoseOf(collider) : Pose{b2Vec2(0, 0), 0};
     b2BodyDef definition;
     const Rigidbody2D* rigidbody = collider.AttachedRigidbody();
     definition.type =
@@ -150,8 +165,14 @@ void Physics2D::AddCollider(Collider2D& collider) {
     definition.allowSleep = false;
     definition.fixedRotation = true;
     b2Body* body = world_->CreateBody(&definition);
-    BuildFixture(collider, *body);
     collider.body_ = body;
+    collider.parked_ = false;
+    if (!fits) {
+        Park(collider);
+        colliders_.push_back(&collider);
+        return;
+    }
+    BuildFixture(collider, *body);
     collider.builtScale_ = collider.Object().LossyScale();
     collider.builtOffset_ = collider.offset;
     collider.builtExtent_ = collider.Extent();
@@ -200,10 +221,39 @@ void Physics2D::CollectReferencedObjects(std::vector<const GameObject*>& out) co
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
+void Physics2D::Park(Collider2D& collider) {
+    b2Body* body = collider.body_;
+    if (b2Fixture* fixture = body->GetFixtureList()) {
+        body->DestroyFixture(fixture);  // its contacts end now, reported as exits
+    }
+    body->SetEnabled(false);
+    collider.parked_ = true;
+    engine_.GetLog().Write(
+        "Physics: the collider of \"" + collider.Object().Path() +
+        "\" is off while its object's position, rotation or scale is not finite or out of range");
+}
+
 void Physics2D::SyncBodies() {
     for (Collider2D* collider : colliders_) {
         b2Body* body = collider->body_;
         const GameObject::WorldTransform world = collider->Object().World();
+        if (!FitsThePhysics(*collider, world)) {
+            if (!collider->parked_) {
+                Park(*collider);
+            }
+            continue;
+        }
+        if (collider->parked_) {
+            // Back in range: built afresh where it stands.
+            collider->parked_ = false;
+            body->SetTransform(b2Vec2(world.position.x, world.position.y), world.rotation * kDeg2Rad);
+            body->SetEnabled(true);
+            BuildFixture(*collider, *body);
+            collider->builtScale_ = world.scale;
+            collider->builtOffset_ = collider->offset;
+            collider->builtExtent_ = collider->Extent();
+            continue;
+        }
         const Vec3 scale = world.scale;
         const Vec2 extent = collider->Extent();
         if (!(scale == collider->builtScale_) || !(collider->offset == collider->builtOffset_) ||

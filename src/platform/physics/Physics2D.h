@@ -60,6 +60,7 @@ private:
     };
 
     void SyncBodies();
+    void Park(Collider2D& collider);
     void Step();
     void Deliver();
     void DeliverPair(Collider2D& a, Collider2D& b, int kind);

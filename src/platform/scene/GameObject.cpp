@@ -3,6 +3,7 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -129,9 +130,57 @@ Vec2 GameObject::InverseTransformPoint(Vec2 world) const {
     return {DivideOrZero(unrotated.x, scale.x), DivideOrZero(unrotated.y, scale.y)};
 }
 
-void GameObject::SetParent(GameObject* parent, bool keepWorld) {
-    if (parent == parent_ || parent == this || (parent != nullptr && parent->IsDescendantOf(*this))) {
-        return;
+const char* GameObject::PlacementProblem(const WorldTransform& world) {
+    const auto within = [](float value, float limit) {
+        return std::isfinite(value) && std::fabs(value) <= limit;
+    };
+    if (!within(world.position.x, kMaxCoordinate) || !within(world.position.y, kMaxCoordinate) ||
+        !within(world.position.z, kMaxCoordinate)) {
+        return "position";
+    }
+    if (!within(world.rotation, kMaxRotation)) {
+        return "rotation";
+    }
+    if (!within(world.scale.x, kMaxScale) || !within(world.scale.y, kMaxScale) ||
+        !within(world.scale.z, kMaxScale)) {
+        return "scale";
+    }
+    return nullptr;
+}
+
+int GameObject::Depth() const {
+    int depth = 0;
+    for (const GameObject* p = parent_; p != nullptr; p = p->parent_) {
+        ++depth;
+    }
+    return depth;
+}
+
+int GameObject::Height() const {
+    // Level by level, without recursion: this is what guards the recursive walks.
+    int height = 0;
+    std::vector<const GameObject*> level{this};
+    std::vector<const GameObject*> next;
+    for (;;) {
+        next.clear();
+        for (const GameObject* object : level) {
+            next.insert(next.end(), object->children_.begin(), object->children_.end());
+        }
+        if (next.empty()) {
+            return height;
+        }
+        ++height;
+        level.swap(next);
+    }
+}
+
+bool GameObject::SetParent(GameObject* parent, bool keepWorld) {
+    if (parent == parent_) {
+        return true;
+    }
+    if (parent == this || (parent != nullptr && parent->IsDescendantOf(*this)) ||
+        (parent != nullptr && parent->Depth() + 1 + Height() > kMaxDepth)) {
+        return false;
     }
     const Vec3 worldPosition = Position();
     const float worldRotation = Rotation();
@@ -150,6 +199,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
                        DivideOrZero(worldScale.z, parentScale.z)};
     }
     RefreshActiveInHierarchy(parent_ == nullptr || parent_->activeInHierarchy_);
+    return true;
 }
 
 GameObject* GameObject::FindChild(std::string_view path) const {

@@ -57,6 +57,13 @@ public:
         float rotation = 0;
         Vec3 scale;
     };
+    // The range the game's levels live in, with room to spare; beyond it (or not finite) a placement can
+    // only come from broken content or arithmetic, and must not reach the physics or the renderer.
+    static constexpr float kMaxCoordinate = 1e6F;
+    static constexpr float kMaxRotation = 1e6F;
+    static constexpr float kMaxScale = 1e4F;
+    // What is wrong with a world placement ("position", "rotation", "scale"), or nullptr when nothing is.
+    static const char* PlacementProblem(const WorldTransform& world);
     // Position, rotation and scale in the world at once, in one walk up the parents (inline for a root,
     // where most walks end).
     WorldTransform World() const {
@@ -71,9 +78,18 @@ public:
     Vec2 TransformPoint(Vec2 local) const;
     Vec2 InverseTransformPoint(Vec2 world) const;
 
+    // Objects nest at most this deep (a root is at depth 0): every walk of a tree (copying, destroying,
+    // world placement, drawing) recurses once per level, so content cannot drive it past the stack.
+    static constexpr int kMaxDepth = 256;
+
     GameObject* Parent() const { return parent_; }
-    // Keeps the world placement when keepWorld is true.
-    void SetParent(GameObject* parent, bool keepWorld = true);
+    // Keeps the world placement when keepWorld is true. Refused (false, nothing changes) when the object
+    // would end up below itself or deeper than kMaxDepth.
+    bool SetParent(GameObject* parent, bool keepWorld = true);
+    // The number of parents above this object.
+    int Depth() const;
+    // The number of levels below this object (0 without children).
+    int Height() const;
     const std::vector<GameObject*>& Children() const { return children_; }
     std::size_t ChildCount() const { return children_.size(); }
     GameObject* Child(std::size_t index) const {

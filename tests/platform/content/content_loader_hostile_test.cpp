@@ -116,10 +116,14 @@ TEST_F(HostileContentTest, ANumberBeyondTheRangeOfAFloatIsAProblemAndNeverConver
         EXPECT_EQ(problems[0].pointer, c.pointer) << c.object;
         EXPECT_EQ(problems[0].message, "a number is too large to be read") << c.object;
     }
-    ASSERT_TRUE(
-        LoadText(R"({"objects": [{"name": "A", "position": [3e38, -3e38, 18446744073709551615]}]})").empty());
-    EXPECT_EQ(testsupport::Find(*engine_, "A").LocalPosition(),
-              engine::Vec3(3e38F, -3e38F, 18446744073709551615.0F));
+    // Numbers a float holds are read, and then refused as a place no level reaches.
+    const auto problems =
+        LoadText(R"({"objects": [{"name": "A", "position": [3e38, -3e38, 18446744073709551615]}]})");
+    ASSERT_EQ(problems.size(), 1U);
+    EXPECT_EQ(problems[0].pointer, "/objects/0");
+    EXPECT_NE(problems[0].message.find("world position"), std::string::npos) << problems[0].message;
+    ASSERT_TRUE(LoadText(R"({"objects": [{"name": "A", "position": [1e6, -1e6, 0.1]}]})").empty());
+    EXPECT_EQ(testsupport::Find(*engine_, "A").LocalPosition(), engine::Vec3(1e6F, -1e6F, 0.1F));
 }
 
 TEST_F(HostileContentTest, AWholeNumberArgumentBeyondTheIntRangeIsHeldAtItsEnd) {
@@ -144,6 +148,121 @@ TEST_F(HostileContentTest, AWholeNumberArgumentBeyondTheIntRangeIsHeldAtItsEnd) 
         EXPECT_EQ(go.GetComponent<Probe>()->number, c.received) << c.argument;
         engine_->GetScene().DestroyImmediate(go);
     }
+}
+
+// An object definition nested `levels` deep below one root, innermost object carrying `inner`.
+std::string Nested(int levels, const std::string& inner = "") {
+    std::string text;
+    for (int i = 0; i < levels; ++i) {
+        text += R"({"name": "N", "children": [)";
+    }
+    text += "{\"name\": \"Leaf\"" + inner + "}";
+    for (int i = 0; i < levels; ++i) {
+        text += "]}";
+    }
+    return text;
+}
+
+TEST_F(HostileContentTest, NestingBeyondTheDepthLimitIsAProblemAtItsPointerInScenesAndTemplates) {
+    const int limit = engine::GameObject::kMaxDepth;
+    // The pointer of the object `levels` below the scene's first root.
+    const auto below = [](int levels) {
+        std::string pointer = "/objects/0";
+        for (int i = 0; i < levels; ++i) {
+            pointer += "/children/0";
+        }
+        return pointer;
+    };
+    struct Case {
+        int levels;
+        std::string pointerStart;
+        const char* message;
+    };
+    // Just past the limit of objects; and deep enough to overflow any recursive walk of the JSON itself.
+    for (const Case& item : {Case{limit + 40, below(limit + 1), "objects nest deeper than 256 levels"},
+                             Case{20'000, below(500), "values nest deeper than"}}) {
+        const auto problems = LoadText(R"({"objects": [)" + Nested(item.levels) + "]}");
+        ASSERT_EQ(problems.size(), 1U) << item.levels;
+        EXPECT_EQ(problems[0].file, "scenes/Hostile.json");
+        EXPECT_EQ(problems[0].pointer.rfind(item.pointerStart, 0), 0U) << problems[0].pointer.substr(0, 80);
+        EXPECT_NE(problems[0].message.find(item.message), std::string::npos) << problems[0].message;
+        EXPECT_TRUE(engine_->GetScene().Roots().empty());
+
+        const std::string name = "Deep" + std::to_string(item.levels);
+        Write("templates/" + name + ".json", R"({"children": [)" + Nested(item.levels) + "]}");
+        EXPECT_EQ(engine_->Content().GetTemplate(name), nullptr);
+        ASSERT_EQ(engine_->Content().TemplateProblems(name).size(), 1U);
+        EXPECT_EQ(engine_->Content().TemplateProblems(name)[0].file, "templates/" + name + ".json");
+        EXPECT_NE(engine_->Content().TemplateProblems(name)[0].message.find(item.message), std::string::npos);
+    }
+    // Exactly at the limit is still content.
+    EXPECT_TRUE(LoadText(R"({"objects": [)" + Nested(engine::GameObject::kMaxDepth) + "]}").empty());
+    engine_->GetScene().Clear();
+
+    // A template that fits on its own but not where it is placed.
+    Write("templates/Tall.json", R"({"children": [)" + Nested(200) + "]}");
+    ASSERT_NE(engine_->Content().GetTemplate("Tall"), nullptr);
+    const auto problems =
+        LoadText(R"({"objects": [)" + Nested(100, R"(, "children": [{"template": "Tall"}])") + "]}");
+    ASSERT_EQ(problems.size(), 1U);
+    EXPECT_NE(problems[0].message.find("Tall"), std::string::npos) << problems[0].message;
+
+    // Templates built on each other, one per level, end at the limit too.
+    for (int i = 0; i < 400; ++i) {
+        Write("templates/Chain" + std::to_string(i) + ".json",
+              R"({"children": [{"template": "Chain)" + std::to_string(i + 1) + R"("}]})");
+    }
+    Write("templates/Chain400.json", "{}");
+    EXPECT_EQ(engine_->Content().GetTemplate("Chain0"), nullptr);
+}
+
+TEST_F(HostileContentTest, ObjectsCannotBeMovedBelowTheDepthLimitWhileTheGameRuns) {
+    engine::Scene& scene = engine_->GetScene();
+    engine::GameObject* deepest = &scene.CreateObject("Root");
+    for (int i = 0; i < engine::GameObject::kMaxDepth; ++i) {
+        deepest = &scene.CreateObject("Level", deepest);
+    }
+    engine::GameObject& loose = scene.CreateObject("Loose");
+    scene.CreateObject("Child", &loose);
+    EXPECT_FALSE(loose.SetParent(deepest));
+    EXPECT_EQ(loose.Parent(), nullptr);
+    EXPECT_TRUE(loose.SetParent(deepest->Parent()->Parent()));
+    EXPECT_EQ(loose.Depth(), engine::GameObject::kMaxDepth - 1);
+}
+
+TEST_F(HostileContentTest, PlacementsThePhysicsCannotTakeAreProblemsOfTheirObject) {
+    struct Case {
+        const char* name;
+        std::string objects;
+        const char* pointer;
+        const char* what;
+    };
+    const std::vector<Case> cases{
+        // A huge scale above a collider makes its world position infinite.
+        {"scale above a collider",
+         R"({"name": "Big", "scale": [1e38, 1e38, 1], "children": [{"name": "C", "position": [5, 5, 0],
+             "components": [{"type": "CircleCollider2D", "radius": 1}]}]})",
+         "/objects/0", "world scale"},
+        {"far position", R"({"name": "Far", "position": [1e30, 0, 0]})", "/objects/0", "world position"},
+        {"child pushed out by its parent",
+         R"({"name": "P", "position": [9e5, 0, 0], "children": [{"name": "C", "position": [9e5, 0, 0]}]})",
+         "/objects/0/children/0", "world position"},
+        {"endless turns", R"({"name": "Spun", "rotation": 1e30})", "/objects/0", "world rotation"},
+    };
+    for (const Case& item : cases) {
+        const auto problems = LoadText(R"({"objects": [)" + item.objects + "]}");
+        ASSERT_EQ(problems.size(), 1U) << item.name;
+        EXPECT_EQ(problems[0].pointer, item.pointer) << item.name;
+        EXPECT_NE(problems[0].message.find(item.what), std::string::npos)
+            << item.name << ": " << problems[0].message;
+        EXPECT_TRUE(engine_->GetScene().Roots().empty()) << item.name;
+    }
+    // Inside a template the copy is named where it is placed.
+    Write("templates/Huge.json", R"({"children": [{"name": "In", "scale": [1e38, 1, 1],
+        "children": [{"name": "Deeper", "position": [1, 0, 0]}]}]})");
+    EXPECT_EQ(engine_->Content().GetTemplate("Huge"), nullptr);
+    ASSERT_EQ(engine_->Content().TemplateProblems("Huge").size(), 1U);
+    EXPECT_EQ(engine_->Content().TemplateProblems("Huge")[0].pointer, "/children/0");
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 using engine::GameObject;
 using testsupport::Probe;
 
@@ -65,6 +68,50 @@ TEST_F(PhysicsTest, EnterOnceThenStayEveryStepForEachTouchingPairThenExit) {
     EXPECT_EQ(Count(probe, "Stay:A"), 6);
     // The ball hears of the range too.
     EXPECT_EQ(Count(*b.GetComponent<Probe>(), "Exit:Range"), 1);
+}
+
+TEST_F(PhysicsTest, AnObjectMovedWhereThePhysicsCannotGoIsSwitchedOffUntilItReturns) {
+    GameObject& range = Range("Range", {0, 0}, 2);
+    GameObject& ball = Ball("A", {0.5F, 0});
+    testsupport::Step(*engine_, 1, 0.02F);
+    const Probe& probe = *range.GetComponent<Probe>();
+    ASSERT_EQ(Count(probe, "Enter:A"), 1);
+
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Move {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const std::vector<Move> moves{
+        {"infinite position",
+         [&] {
+             ball.SetPosition({infinity, 0, 0});
+         }},
+        {"NaN position",
+         [&] {
+             ball.SetPosition({nan, 0, 0});
+         }},
+        {"NaN rotation", [&] { ball.SetRotation(nan); }},
+        {"huge scale",
+         [&] {
+             ball.SetLocalScale({1e38F, 1e38F, 1});
+         }},
+        {"huge radius", [&] { ball.GetComponent<engine::CircleCollider2D>()->radius = 1e38F; }},
+    };
+    int exits = 0;
+    for (const Move& move : moves) {
+        move.apply();
+        testsupport::Step(*engine_, 1, 0.02F);  // Box2D would abort here on any of these
+        EXPECT_EQ(Count(probe, "Exit:A"), ++exits) << move.name;
+        // Back where it was: it touches again.
+        ball.SetPosition({0.5F, 0, 0});
+        ball.SetRotation(0);
+        ball.SetLocalScale({1, 1, 1});
+        ball.GetComponent<engine::CircleCollider2D>()->radius = 0.5F;
+        testsupport::Step(*engine_, 1, 0.02F);
+        EXPECT_EQ(Count(probe, "Enter:A"), exits + 1) << move.name;
+    }
 }
 
 TEST_F(PhysicsTest, TwoCollidersWithoutARigidbodyNeverTouch) {
