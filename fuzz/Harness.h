@@ -1,15 +1,18 @@
 // What the fuzz targets do with one input. The regression tests that replay saved findings
 // (tests/app/fuzz_regression_test.cpp) include this same file, so a saved input takes exactly the
-// steps that made it fail. Every feed builds a fresh headless engine: nothing carries over between
-// inputs, so a finding replays on its own.
+// steps that made it fail. A fuzz target keeps one engine for its whole run (content and templates are
+// read once) and clears the scene before each input; the tests feed each finding to an engine of its own.
 #pragma once
 
 #include "app/Driver.h"
 #include "game/GameSetup.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/engine/Engine.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scenes/SceneManager.h"
+#include "platform/time/Time.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +20,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,7 +37,7 @@ inline constexpr int kDriverFrameBudget = 600;
 inline constexpr float kFrameTime = 1.0F / 60.0F;
 inline constexpr const char* kFuzzTemplateName = "FuzzTemplate";
 
-// An engine for one input: headless, nothing stored on disk, the game's kinds registered.
+// An engine for the inputs: headless, nothing stored on disk, the game's kinds registered.
 inline std::unique_ptr<engine::Engine> MakeGameEngine(const std::filesystem::path& contentDir) {
     engine::EngineConfig config;
     config.contentDir = contentDir;
@@ -41,6 +45,19 @@ inline std::unique_ptr<engine::Engine> MakeGameEngine(const std::filesystem::pat
     auto made = std::make_unique<engine::Engine>(config);
     game::ConfigureGame(*made);
     return made;
+}
+
+// What one input may have left behind: every object of the scene (the cached templates stay) and a
+// stopped clock.
+inline void ResetScene(engine::Engine& engine) {
+    engine::Scene& scene = engine.GetScene();
+    const std::vector<engine::GameObject*> roots = scene.Roots();
+    for (engine::GameObject* root : roots) {
+        if (root->Exists()) {
+            scene.DestroyImmediate(*root);
+        }
+    }
+    engine.GetTime().SetTimeScale(1);
 }
 
 inline void RunFrames(engine::Engine& engine, int frames) {
@@ -60,21 +77,26 @@ struct FeedReport {
     std::vector<engine::ContentProblem> problems;
 };
 
-// The bytes as a scene document on an engine with the given (shipped) content folder.
-inline FeedReport FeedScene(const std::filesystem::path& contentDir, std::string_view bytes) {
+// The bytes as a scene document on an engine of the shipped content.
+inline FeedReport FeedScene(engine::Engine& engine, std::string_view bytes) {
     FeedReport report;
     const nlohmann::json document = ParseContent(bytes);
     if (document.is_discarded()) {
         report.problems.push_back({"scenes/Fuzz.json", "", "not JSON"});
         return report;
     }
-    auto engine = MakeGameEngine(contentDir);
-    report.loaded = engine->Content().LoadSceneDocument(document, "scenes/Fuzz.json", engine->GetScene(),
-                                                        report.problems);
+    ResetScene(engine);
+    report.loaded =
+        engine.Content().LoadSceneDocument(document, "scenes/Fuzz.json", engine.GetScene(), report.problems);
     if (report.loaded) {
-        RunFrames(*engine, kFramesAfterLoad);
+        RunFrames(engine, kFramesAfterLoad);
     }
     return report;
+}
+
+inline FeedReport FeedScene(const std::filesystem::path& contentDir, std::string_view bytes) {
+    auto engine = MakeGameEngine(contentDir);
+    return FeedScene(*engine, bytes);
 }
 
 // A content folder that shows the shipped art, sounds and templates and holds files of our own beside
@@ -119,19 +141,28 @@ private:
     std::filesystem::path folder_;
 };
 
-// The bytes as a template file: loaded by name as any template is, then spawned into the scene.
-inline FeedReport FeedTemplate(const ContentSandbox& sandbox, std::string_view bytes) {
+// The bytes as a template file: loaded by name as any template is, then spawned into the scene. The
+// engine must have been made on the sandbox's folder; the template read for the previous input is
+// forgotten first.
+inline FeedReport FeedTemplate(engine::Engine& engine, const ContentSandbox& sandbox,
+                               std::string_view bytes) {
+    ResetScene(engine);
+    engine.Content().ForgetTemplate(kFuzzTemplateName);
     sandbox.Write(std::string("templates/") + kFuzzTemplateName + ".json", bytes);
-    auto engine = MakeGameEngine(sandbox.ContentDir());
     FeedReport report;
-    const engine::Template* made = engine->Content().GetTemplate(kFuzzTemplateName);
-    report.problems = engine->Content().TemplateProblems(kFuzzTemplateName);
+    const engine::Template* made = engine.Content().GetTemplate(kFuzzTemplateName);
+    report.problems = engine.Content().TemplateProblems(kFuzzTemplateName);
     report.loaded = made != nullptr;
     if (made != nullptr) {
-        engine->GetScene().Instantiate(*made, engine::Vec3(5.4F, 4, 0), 0);
-        RunFrames(*engine, kFramesAfterLoad);
+        engine.GetScene().Instantiate(*made, engine::Vec3(5.4F, 4, 0), 0);
+        RunFrames(engine, kFramesAfterLoad);
     }
     return report;
+}
+
+inline FeedReport FeedTemplate(const ContentSandbox& sandbox, std::string_view bytes) {
+    auto engine = MakeGameEngine(sandbox.ContentDir());
+    return FeedTemplate(*engine, sandbox, bytes);
 }
 
 // The bytes as the one scene file of a content folder, checked as `--check-content` checks it: the
@@ -144,39 +175,80 @@ inline std::vector<engine::ContentProblem> FeedCheck(engine::Engine& engine, con
     return engine.Content().CheckAll({});
 }
 
-// The bytes as driver command lines on a headless engine showing a small scene of the given
-// content folder. Returns what broke the driver's contract (an answer that is not exactly one JSON
-// object line with "ok"), or an empty text.
-inline std::string FeedDriverLines(const std::filesystem::path& contentDir, const std::string& firstScene,
+// The bytes as driver command lines on a headless engine showing a small scene of the engine's content
+// folder. Returns what broke the driver's contract (an answer that is not exactly one JSON object line
+// with "ok"), or an empty text.
+inline std::string FeedDriverLines(engine::Engine& engine, const std::string& firstScene,
                                    std::string_view bytes) {
-    auto engine = MakeGameEngine(contentDir);
-    engine->GetSceneManager().LoadNow(firstScene);
+    ResetScene(engine);
+    engine.GetSceneManager().LoadNow(firstScene);
     int frames = 0;
-    engine::Engine& running = *engine;
-    app::Driver driver(running, nullptr, [&running, &frames](float frameTime) {
+    app::Driver driver(engine, nullptr, [&engine, &frames](float frameTime) {
         if (++frames > kDriverFrameBudget) {
-            running.GetSceneManager().Quit();
+            engine.GetSceneManager().Quit();
             return;
         }
-        running.Frame(frameTime);
+        engine.Frame(frameTime);
     });
+    std::string broken;
     std::size_t start = 0;
-    while (start <= bytes.size() && !driver.QuitRequested()) {
+    while (start <= bytes.size() && !driver.QuitRequested() && !engine.GetSceneManager().QuitRequested()) {
         const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
         const std::string line(bytes.substr(start, end - start));
         start = end + 1;
         const std::string answer = driver.Handle(line);
         if (answer.find('\n') != std::string::npos) {
-            return "the answer to " + line + " spans several lines: " + answer;
+            broken = "the answer to " + line + " spans several lines: " + answer;
+            break;
         }
         const nlohmann::json parsed = nlohmann::json::parse(answer, nullptr, false);
         if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains("ok") ||
             !parsed["ok"].is_boolean()) {
-            return "the answer to " + line + " is not {\"ok\": ...}: " + answer;
+            broken = "the answer to " + line + " is not {\"ok\": ...}: " + answer;
+            break;
         }
         if (parsed["ok"] == false && (!parsed.contains("error") || !parsed["error"].is_string())) {
-            return "the refusal of " + line + " gives no reason: " + answer;
+            broken = "the refusal of " + line + " gives no reason: " + answer;
+            break;
         }
+    }
+    // The next input starts unquit: the budget's quit belongs to this one.
+    engine.GetSceneManager().ClearQuit();
+    return broken;
+}
+
+inline std::string FeedDriverLines(const std::filesystem::path& contentDir, const std::string& firstScene,
+                                   std::string_view bytes) {
+    auto engine = MakeGameEngine(contentDir);
+    return FeedDriverLines(*engine, firstScene, bytes);
+}
+
+// The bytes as prefs.json in a data folder: whatever the file holds, the store opens, and what it then
+// saves reads back exactly. Returns what broke, or an empty text.
+inline std::string FeedPrefs(const std::filesystem::path& folder, std::string_view bytes) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::remove_all(folder, error);
+    fs::create_directories(folder, error);
+    {
+        std::ofstream out(folder / "prefs.json", std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::map<std::string, int> ints;
+    std::map<std::string, std::string> strings;
+    {
+        engine::Prefs prefs(folder, [](const std::string&) {});
+        prefs.SetInt("LevelReached", prefs.GetInt("LevelReached", 1));
+        prefs.SetString("LanguageKey", prefs.GetString("LanguageKey", "LanguageEnglish"));
+        if (!prefs.Save()) {
+            return "a save into a writable folder failed";
+        }
+        ints = prefs.Ints();
+        strings = prefs.Strings();
+    }
+    const engine::Prefs again(folder, [](const std::string&) {});
+    if (again.Ints() != ints || again.Strings() != strings) {
+        return "the saved values do not read back as they were";
     }
     return {};
 }

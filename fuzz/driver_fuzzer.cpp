@@ -1,5 +1,6 @@
 // Hostile automation input: every input is a run of command lines for the driver on a headless engine
-// showing the small sample scene of the test fixtures. Every line must get one JSON answer.
+// (made once for the run) showing the small sample scene of the test fixtures, loaded afresh for each
+// input. Every line must get one JSON answer.
 #include "Harness.h"
 
 #include <cstddef>
@@ -11,9 +12,9 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::filesystem::path kFixtures = PATHGUARD_FUZZ_FIXTURES_DIR;
+    static const auto kEngine = fuzzharness::MakeGameEngine(PATHGUARD_FUZZ_FIXTURES_DIR);
     const std::string broken = fuzzharness::FeedDriverLines(
-        kFixtures, "Sample", std::string_view(reinterpret_cast<const char*>(data), size));
+        *kEngine, "Sample", std::string_view(reinterpret_cast<const char*>(data), size));
     if (!broken.empty()) {
         std::fprintf(stderr, "driver contract broken: %s\n", broken.c_str());
         std::abort();

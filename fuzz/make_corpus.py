@@ -4,7 +4,10 @@
 scene/   every scene and template of content/ (compacted JSON), for the loader fuzzer
 driver/  every driver command line the tests send (one seed per command, one per test file with all of
          its commands in order), for the driver fuzzer
-scene.dict, driver.dict   the keys and short texts those seeds use, so mutations speak the format
+prefs/   the hand-made seeds only
+Each kind also gets the hand-made seeds of fuzz/corpus/KIND/ (among them the inputs of faults once found),
+and its dictionary the entries of fuzz/dict/KIND.dict.
+scene.dict, driver.dict, prefs.dict   the keys and short texts those seeds use, so mutations speak the format
 """
 
 import argparse
@@ -124,6 +127,16 @@ def commands_of(source):
     return lines
 
 
+def add_hand_made(fuzz, out):
+    for kind in ("scene", "driver", "prefs"):
+        for path in sorted((fuzz / "corpus" / kind).glob("*")):
+            shutil.copyfile(path, out / kind / ("hand-%s" % path.name))
+        extra = fuzz / "dict" / ("%s.dict" % kind)
+        if extra.exists():
+            with open(out / ("%s.dict" % kind), "a", encoding="utf-8") as dictionary:
+                dictionary.write(extra.read_text(encoding="utf-8"))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--source", required=True, type=pathlib.Path, help="the project's folder")
@@ -134,6 +147,7 @@ def main():
     shutil.rmtree(out, ignore_errors=True)
     (out / "scene").mkdir(parents=True)
     (out / "driver").mkdir(parents=True)
+    (out / "prefs").mkdir(parents=True)
 
     scene_tokens = set()
     scene_seeds = 0
@@ -163,6 +177,8 @@ def main():
         except ValueError:
             pass
     write_dict(out / "driver.dict", driver_tokens)
+    write_dict(out / "prefs.dict", set())
+    add_hand_made(source / "fuzz", out)
     print("fuzz seeds: %d content files, %d driver lines" % (scene_seeds, len(all_lines)))
 
 

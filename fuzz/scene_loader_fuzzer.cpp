@@ -1,6 +1,6 @@
 // Hostile content: every input is read as a scene document, as a template file and as a scene file
-// under `--check-content`, on an engine with the shipped content and the game's kinds. The loader and
-// the checks must report problems, never crash or hang.
+// under `--check-content`, on engines with the shipped content and the game's kinds, made once for the
+// run. The loader and the checks must report problems, never crash or hang.
 #include "Harness.h"
 
 #include <cstddef>
@@ -21,12 +21,14 @@ std::filesystem::path Scratch(const char* what) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::filesystem::path kContent = PATHGUARD_FUZZ_CONTENT_DIR;
+    static const auto kShipped = fuzzharness::MakeGameEngine(kContent);
     static const fuzzharness::ContentSandbox kTemplates(kContent, Scratch("templates"));
+    static const auto kTemplateEngine = fuzzharness::MakeGameEngine(kTemplates.ContentDir());
     static const fuzzharness::ContentSandbox kChecked(kContent, Scratch("checked"));
     static const auto kChecker = fuzzharness::MakeGameEngine(kChecked.ContentDir());
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    fuzzharness::FeedScene(kContent, bytes);
-    fuzzharness::FeedTemplate(kTemplates, bytes);
+    fuzzharness::FeedScene(*kShipped, bytes);
+    fuzzharness::FeedTemplate(*kTemplateEngine, kTemplates, bytes);
     fuzzharness::FeedCheck(*kChecker, kChecked, bytes);
     return 0;
 }

@@ -20,6 +20,7 @@ namespace game {
 
 namespace {
 
+constexpr int kLastLevel = 15;
 constexpr engine::Color kLockedColour = engine::Color::FromBytes(150, 150, 150, 255);
 constexpr engine::Color kUnlockedColour = engine::Color::FromBytes(255, 255, 255, 255);
 
@@ -35,6 +36,11 @@ void LevelSelector::Start() {
     engine::Prefs& prefs = GetEngine().GetPrefs();
     // Level 1 is always open, so a store holding a frontier below it cannot lock the player out.
     const int reached = std::max(1, prefs.GetInt(LEVEL_STORY_NAME, 1));
+    // Winning the last level raises nothing, so a frontier beyond it can only come from an edited file;
+    // it is held at the last level and saved that way below.
+    if (prefs.GetInt(LEVEL_STORY_NAME, 1) > kLastLevel) {
+        prefs.SetInt(LEVEL_STORY_NAME, kLastLevel);
+    }
     for (std::size_t i = 0; i < levelButtons.size(); ++i) {
         engine::Button* button = levelButtons[i].Get();
         if (button == nullptr) {

@@ -2,7 +2,9 @@
 // random moments while it saves the store over and over, and after every kill prefs.json is whole and
 // holds the old or the new values; a damaged prefs.json or a data folder that cannot be written leaves
 // the game running with defaults, the damaged file set aside and one log line about it.
-// PATHGUARD_CRASH_KILLS sets the number of kills (default 200), PATHGUARD_CRASH_SEED the random seed.
+// Two runs on one folder, both killed, leave it whole too.
+// PATHGUARD_CRASH_KILLS sets the number of kills (default 200), PATHGUARD_CRASH_PAIRS the number of killed
+// pairs of runs (default 20), PATHGUARD_CRASH_SEED the random seed.
 #include "support/DriverProcess.h"
 #include "support/TestSupport.h"
 
@@ -78,6 +80,15 @@ bool ShowsText(testsupport::DriverProcess& driver, const std::string& text) {
                        [&text](const json& entry) { return entry["text"] == text; });
 }
 
+// Temporary files of saves in the folder.
+int TemporariesIn(const fs::path& data) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(data)) {
+        count += entry.path().filename().string().starts_with("prefs.json.tmp") ? 1 : 0;
+    }
+    return count;
+}
+
 TEST(CrashSafetyE2E, EveryKillDuringRepeatedSavesLeavesTheOldOrTheNewValues) {
     const fs::path data = testsupport::TempDir("crash-kills");
     const fs::path file = data / "prefs.json";
@@ -148,13 +159,62 @@ TEST(CrashSafetyE2E, EveryKillDuringRepeatedSavesLeavesTheOldOrTheNewValues) {
         }
         changed += language != onDisk ? 1 : 0;
         // The temporary file stays behind when the kill came between its creation and the rename.
-        midSave += fs::exists(data / "prefs.json.tmp") ? 1 : 0;
+        midSave += TemporariesIn(data) > 0 ? 1 : 0;
         onDisk = language;
     }
     std::cout << "[crash safety] " << kills << " kills, " << pressesSent << " saving presses sent, "
               << changed << " kills after a changed value, " << exact
               << " checked against the last answered save, " << midSave
               << " left a temporary file (killed within a save), seed " << seed << "\n";
+}
+
+// Two runs on one data folder, both pressing the saving language button, both killed at random
+// moments: the second run says the folder is in use and never writes, so the file stays whole and the
+// progress of earlier runs is never lost. PATHGUARD_CRASH_PAIRS sets the number of pairs (default 20).
+TEST(CrashSafetyE2E, TwoRunsOnOneFolderKilledAtRandomLoseNothing) {
+    const fs::path data = testsupport::TempDir("crash-pairs");
+    const fs::path file = data / "prefs.json";
+    {
+        engine::Prefs earlier(data, [](const std::string& /*line*/) {});
+        earlier.SetInt("LevelReached", 9);
+        ASSERT_TRUE(earlier.Save());
+    }
+    const unsigned long pairs = EnvNumber("PATHGUARD_CRASH_PAIRS", 20);
+    const unsigned long seed = EnvNumber("PATHGUARD_CRASH_SEED", 20240611);
+    std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
+    std::uniform_int_distribution<int> batchSize(1, 30);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 12000);
+    unsigned long inUseTold = 0;
+    for (unsigned long pair = 0; pair < pairs; ++pair) {
+        SCOPED_TRACE("pair " + std::to_string(pair + 1) + " (seed " + std::to_string(seed) + ")");
+        testsupport::DriverProcess first({"--data-dir", data.string()});
+        ASSERT_EQ(first.Send({{"cmd", "prefs"}})["ints"].value("LevelReached", -1), 9);
+        testsupport::DriverProcess second({"--data-dir", data.string()});
+        const json log = second.Send({{"cmd", "log"}});
+        const bool told = std::any_of(log["lines"].begin(), log["lines"].end(), [](const json& line) {
+            return line.get<std::string>().find("in use by another Pathguard") != std::string::npos;
+        });
+        EXPECT_TRUE(told) << log.dump();
+        inUseTold += told ? 1 : 0;
+        ASSERT_EQ(second.Send({{"cmd", "prefs"}})["ints"].value("LevelReached", -1), 9);
+
+        std::string batch;
+        for (int i = batchSize(random); i > 0; --i) {
+            batch += kPress + "\n";
+        }
+        first.WriteLine(batch + kAskScene);
+        second.WriteLine(batch + kAskScene);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        second.Kill();
+        first.Kill();
+
+        ASSERT_FALSE(fs::exists(data / "prefs.json.bad")) << "a kill left a file the game could not read";
+        const json stored = json::parse(ReadAll(file), nullptr, false);
+        ASSERT_FALSE(stored.is_discarded()) << "prefs.json does not parse:\n" << ReadAll(file);
+        ASSERT_EQ(stored["ints"].value("LevelReached", -1), 9) << stored.dump();
+    }
+    std::cout << "[crash safety] " << pairs << " pairs of runs on one folder killed, the second run told "
+              << inUseTold << " times that the folder is in use, seed " << seed << "\n";
 }
 
 // A damaged prefs.json, made by each case in a fresh data folder.

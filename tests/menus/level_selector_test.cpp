@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -57,9 +58,9 @@ TEST_P(LevelSelectionUnlocking, UnlocksUpToTheFrontierAndGreysTheRest) {
         EXPECT_EQ(button.IsInteractable(), unlocked) << "level " << level;
         EXPECT_EQ(image.GetColour(), unlocked ? kUnlocked : kLocked) << "level " << level;
     }
-    // Unlocking never writes the frontier back.
+    // Unlocking never writes the frontier back, except that one past the last level is held at it.
     if (GetParam().stored) {
-        EXPECT_EQ(StoreOnDisk(*engine).GetInt("LevelReached", -1), *GetParam().stored);
+        EXPECT_EQ(StoreOnDisk(*engine).GetInt("LevelReached", -1), std::min(*GetParam().stored, kLevels));
     } else {
         EXPECT_EQ(StoreOnDisk(*engine).GetInt("LevelReached", -1), -1);
     }

@@ -537,6 +537,18 @@ const std::vector<ContentProblem>& ContentLibrary::TemplateProblems(const std::s
     return found == templateProblems_.end() ? kNone : found->second;
 }
 
+void ContentLibrary::ForgetTemplate(const std::string& name) {
+    templateProblems_.erase(name);
+    const auto found = templates_.find(name);
+    if (found == templates_.end()) {
+        return;
+    }
+    if (GameObject* root = found->second->Root()) {
+        engine_.GetScene().DestroyImmediate(*root);
+    }
+    templates_.erase(found);
+}
+
 const Template* ContentLibrary::GetTemplate(const std::string& name) {
     if (const auto found = templates_.find(name); found != templates_.end()) {
         return found->second.get();

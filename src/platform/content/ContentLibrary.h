@@ -49,6 +49,9 @@ public:
     // Loads the template on first use; nullptr (with its problems remembered) when it is missing or broken.
     const Template* GetTemplate(const std::string& name);
     const std::vector<ContentProblem>& TemplateProblems(const std::string& name) const;
+    // Drops a loaded template (and what was said about it), so that its file is read again at the next
+    // use. Copies spawned from it stay; nothing else may still point at it.
+    void ForgetTemplate(const std::string& name);
 
     // Adds the objects of scenes/NAME.json to the scene. Nothing is added when the file has problems.
     bool LoadScene(const std::string& name, Scene& scene, std::vector<ContentProblem>& problems);

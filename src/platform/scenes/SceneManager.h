@@ -33,6 +33,8 @@ public:
     void ApplyPendingLoad();
 
     void Quit() { quitRequested_ = true; }
+    // Takes a quit back (a fuzz target's engine runs on after an input asked to quit).
+    void ClearQuit() { quitRequested_ = false; }
     bool QuitRequested() const { return quitRequested_; }
     int LoadsCompleted() const { return loads_; }
 
