@@ -5,6 +5,7 @@
 #include "battle/MakeCrossRoads.h"
 #include "battle/WaveStarter.h"
 #include "level/UIEnvironment.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"

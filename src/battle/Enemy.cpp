@@ -5,6 +5,7 @@
 #include "defenders/Projectile.h"
 #include "level/Road.h"
 #include "level/UIEnvironment.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/Math.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/scene/GameObject.h"

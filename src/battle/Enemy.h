@@ -4,9 +4,10 @@
 // the base one health point).
 #pragma once
 
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/TypeBuilderFwd.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 #include "platform/ui/Image.h"
 
 namespace game {

@@ -3,6 +3,7 @@
 #include "battle/Enemy.h"
 #include "level/FloatingEffect.h"
 #include "level/LevelTally.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"

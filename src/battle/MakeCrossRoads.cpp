@@ -2,6 +2,7 @@
 #include "battle/MakeCrossRoads.h"
 
 #include "battle/Enemy.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
 

@@ -1,7 +1,7 @@
 // The fork of a level's road: gives every spawned enemy an even chance of either branch.
 #pragma once
 
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/TypeBuilderFwd.h"
 #include "platform/scene/Component.h"
 
 #include <vector>

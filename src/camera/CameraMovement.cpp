@@ -3,6 +3,7 @@
 #include "camera/CameraMovement.h"
 
 #include "placement/UIManager.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"

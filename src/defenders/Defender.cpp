@@ -7,6 +7,7 @@
 #include "defenders/RotatebleDefender.h"
 #include "defenders/StableDefender.h"
 #include "level/Road.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"

@@ -5,6 +5,7 @@
 #include "battle/Enemy.h"
 #include "defenders/Projectile.h"
 #include "platform/anim/Animator.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/Math.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/scene/GameObject.h"

@@ -3,8 +3,9 @@
 // the drone.
 #pragma once
 
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/TypeBuilderFwd.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace game {
 

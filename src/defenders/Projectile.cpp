@@ -5,6 +5,7 @@
 
 #include "battle/Enemy.h"
 #include "defenders/KindTag.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"

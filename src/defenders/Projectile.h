@@ -5,9 +5,10 @@
 #pragma once
 
 #include "platform/anim/Animator.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/TypeBuilderFwd.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace game {
 

@@ -8,6 +8,7 @@
 #include "defenders/Defender.h"
 #include "defenders/Projectile.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/Math.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"

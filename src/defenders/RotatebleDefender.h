@@ -3,8 +3,10 @@
 #pragma once
 
 #include "defenders/Defender.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/Template.h"
+#include "platform/content/TypeBuilderFwd.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 #include <vector>
 

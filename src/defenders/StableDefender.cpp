@@ -8,6 +8,7 @@
 #include "defenders/KindTag.h"
 #include "defenders/Projectile.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"

@@ -5,9 +5,11 @@
 
 #include "defenders/Defender.h"
 #include "platform/anim/Animator.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/Template.h"
+#include "platform/content/TypeBuilderFwd.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 #include <vector>
 

@@ -7,6 +7,7 @@
 #include "defenders/KamikazeProjectile.h"
 #include "level/UIEnvironment.h"
 #include "placement/UIManager.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"

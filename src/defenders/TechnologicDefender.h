@@ -4,9 +4,11 @@
 #pragma once
 
 #include "platform/anim/Animator.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/Template.h"
+#include "platform/content/TypeBuilderFwd.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 #include <vector>
 

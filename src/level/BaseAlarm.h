@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/audio/AudioSource.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/TypeBuilderFwd.h"
 #include "platform/core/Math.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Component.h"

@@ -1,5 +1,6 @@
 #include "level/FloatingEffect.h"
 
+#include "platform/content/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"

@@ -3,7 +3,7 @@
 // speed, then removes its object. Everything drawn below its object fades with it.
 #pragma once
 
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/TypeBuilderFwd.h"
 #include "platform/core/Math.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Component.h"

@@ -1,6 +1,7 @@
 #include "level/LevelTally.h"
 
 #include "level/UIEnvironment.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 

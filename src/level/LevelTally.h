@@ -3,7 +3,7 @@
 // panel stops it and double speed counts double.
 #pragma once
 
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/TypeBuilderFwd.h"
 #include "platform/scene/Component.h"
 
 namespace game {

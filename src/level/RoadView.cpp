@@ -1,6 +1,7 @@
 #include "level/RoadView.h"
 
 #include "level/Road.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Scene.h"
 

@@ -1,6 +1,7 @@
 #include "level/ScreenJingle.h"
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 
 namespace game {

@@ -4,6 +4,7 @@
 #include "level/LevelTally.h"
 #include "level/UIEnvironment.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"

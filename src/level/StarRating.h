@@ -6,7 +6,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/content/AssetNames.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/TypeBuilderFwd.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Image.h"

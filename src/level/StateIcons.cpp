@@ -1,6 +1,7 @@
 #include "level/StateIcons.h"
 
 #include "level/UIEnvironment.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/scene/Scene.h"
 
 namespace game {

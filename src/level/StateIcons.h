@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/content/AssetNames.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/TypeBuilderFwd.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Image.h"

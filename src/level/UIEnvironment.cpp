@@ -8,6 +8,7 @@
 #include "placement/UIManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/Screen.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"

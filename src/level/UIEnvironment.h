@@ -4,8 +4,10 @@
 // advertising calls.
 #pragma once
 
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/TypeBuilderFwd.h"
+#include "platform/core/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 

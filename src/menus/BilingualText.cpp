@@ -1,6 +1,7 @@
 #include "menus/BilingualText.h"
 
 #include "game/Localisation.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"

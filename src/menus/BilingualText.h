@@ -2,7 +2,7 @@
 // defender guide's cards, the drone pad's range note) and shows the stored language's.
 #pragma once
 
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/TypeBuilderFwd.h"
 #include "platform/scene/Component.h"
 
 #include <string>

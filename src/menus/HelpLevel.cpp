@@ -2,6 +2,7 @@
 
 #include "menus/HelpLevelAtackerSpawner.h"
 #include "placement/UIManager.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"

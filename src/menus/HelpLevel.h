@@ -3,8 +3,9 @@
 // After the last page the panel goes away and the tutorial plays as a small level.
 #pragma once
 
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/TypeBuilderFwd.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace game {
 

@@ -5,6 +5,7 @@
 #include "game/PrefKeys.h"
 #include "level/UIEnvironment.h"
 #include "placement/UIManager.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"

@@ -4,8 +4,9 @@
 #pragma once
 
 #include "platform/content/Template.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/TypeBuilderFwd.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 #include "platform/time/Sequence.h"
 
 #include <vector>

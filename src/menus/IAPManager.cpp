@@ -1,6 +1,7 @@
 #include "menus/IAPManager.h"
 
 #include "game/Localisation.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"

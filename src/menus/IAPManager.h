@@ -3,8 +3,9 @@
 // the player in the current language once the service reports it. A donation unlocks nothing.
 #pragma once
 
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/TypeBuilderFwd.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 #include "platform/services/PurchaseService.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"

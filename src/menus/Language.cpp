@@ -3,6 +3,7 @@
 
 #include "game/Localisation.h"
 #include "game/PrefKeys.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 

@@ -2,6 +2,7 @@
 
 #include "game/PrefKeys.h"
 #include "menus/LevelSelector.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"

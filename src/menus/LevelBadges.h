@@ -4,7 +4,7 @@
 
 #include "platform/content/AssetNames.h"
 #include "platform/content/Template.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/TypeBuilderFwd.h"
 #include "platform/scene/Component.h"
 
 namespace game {

@@ -5,6 +5,7 @@
 #include "game/PrefKeys.h"
 #include "menus/SceneLoadManager.h"
 #include "menus/StartMusic.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"

@@ -2,7 +2,7 @@
 // frontier a won level raised), and opens the chosen level, or the tutorial until it has been completed.
 #pragma once
 
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/TypeBuilderFwd.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Button.h"

@@ -4,6 +4,7 @@
 
 #include "menus/Language.h"
 #include "menus/SceneLoadManager.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/Math.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/SpriteRenderer.h"

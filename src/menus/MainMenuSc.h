@@ -2,7 +2,7 @@
 // language buttons.
 #pragma once
 
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/TypeBuilderFwd.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"

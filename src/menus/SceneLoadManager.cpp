@@ -1,6 +1,7 @@
 // Scene changes by name, and the levels by build index (level n lies at build index n + 4).
 #include "menus/SceneLoadManager.h"
 
+#include "platform/content/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/time/Time.h"

@@ -2,7 +2,7 @@
 // index n + 4); every screen change goes through it.
 #pragma once
 
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/TypeBuilderFwd.h"
 #include "platform/scene/Component.h"
 
 namespace game {

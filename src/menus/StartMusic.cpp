@@ -2,6 +2,7 @@
 // from the previous screen wins, so the music never restarts or doubles between menus.
 #include "menus/StartMusic.h"
 
+#include "platform/content/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"

@@ -2,7 +2,7 @@
 // loads (the oldest one) and puts the game back at normal speed.
 #pragma once
 
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/TypeBuilderFwd.h"
 #include "platform/scene/Component.h"
 
 namespace game {

@@ -2,6 +2,7 @@
 
 #include "defenders/Defender.h"
 #include "level/UIEnvironment.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/content/Template.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/TypeBuilderFwd.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"

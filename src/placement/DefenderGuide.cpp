@@ -1,6 +1,7 @@
 #include "placement/DefenderGuide.h"
 
 #include "placement/UIManager.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 

@@ -3,7 +3,7 @@
 // the ground, as the head-up display's buttons keep theirs.
 #pragma once
 
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/TypeBuilderFwd.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 

@@ -1,6 +1,7 @@
 #include "placement/GuideButton.h"
 
 #include "placement/DefenderGuide.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/scene/Scene.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 // of the menu's reach, found by kind when pressed.
 #pragma once
 
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/TypeBuilderFwd.h"
 #include "platform/scene/Component.h"
 
 namespace game {

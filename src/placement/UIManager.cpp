@@ -13,6 +13,7 @@
 #include "level/Road.h"
 #include "level/UIEnvironment.h"
 #include "platform/content/Template.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider2D.h"

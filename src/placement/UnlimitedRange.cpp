@@ -1,6 +1,7 @@
 #include "placement/UnlimitedRange.h"
 
 #include "defenders/TechnologicDefender.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 

@@ -4,6 +4,7 @@
 #include "battle/Enemy.h"
 #include "defenders/Defender.h"
 #include "placement/PlacementScene.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/time/Time.h"
 

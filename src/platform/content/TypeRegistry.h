@@ -6,6 +6,7 @@
 #include "platform/content/AssetNames.h"
 #include "platform/content/Binding.h"
 #include "platform/content/Template.h"
+#include "platform/content/TypeBuilderFwd.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
@@ -363,9 +364,6 @@ struct FieldTraits<std::vector<T>> {
         }
     }
 };
-
-// std::vector<bool> has no addressable elements; lists of switches use this instead.
-using BoolList = std::vector<char>;
 
 template <>
 struct FieldTraits<char> {

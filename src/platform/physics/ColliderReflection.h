@@ -1,7 +1,7 @@
 // The fields every collider kind shares, declared once for both shapes.
 #pragma once
 
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/TypeBuilderFwd.h"
 #include "platform/physics/Collider2D.h"
 
 namespace engine {

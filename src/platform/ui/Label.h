@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/content/AssetNames.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/TypeBuilderFwd.h"
 #include "platform/core/Math.h"
 #include "platform/render/RenderList.h"
 #include "platform/scene/Component.h"
