@@ -77,6 +77,21 @@ TEST_F(TechnologicDefenderTest, ATapOneUnitAwayOnBothAxesSelectsAndOneAHundredth
     }
 }
 
+TEST_F(TechnologicDefenderTest, ATapOnAPanelShownOverTheEnemySelectsNothing) {
+    Place({Placed("TestEnemyDummy", "Enemy", {30, 30}),
+           {{"name", "HUD"},
+            {"components", {{{"type", "Canvas"}, {"scaleFactor", 3}}}},
+            {"children",
+             {{{"name", "Panel"},
+               {"position", {180, 320, 0}},
+               {"components", {{{"type", "RectTransform"}, {"size", {200, 200}}}, {{"type", "Image"}}}}}}}}});
+    const engine::Vec2 touched = TouchDown();
+    Obj("Enemy").SetPosition(engine::Vec3(touched, 0));
+    Release();
+    EXPECT_EQ(Selected(), "");
+    EXPECT_FALSE(Manual());
+}
+
 TEST_F(TechnologicDefenderTest, OfTwoEnemiesInTheTapSquareTheLaterInTheListIsSelected) {
     Place({Placed("TestEnemyDummy", "First", {30, 30}), Placed("TestEnemyDummy", "Second", {31, 30})});
     const engine::Vec2 touched = TouchDown();
