@@ -139,6 +139,15 @@ try {
   const texts = (await game.drive(page, {cmd: 'texts'})).texts.map((entry) => entry.text);
   assert.ok(texts.some((text) => /^Wave /.test(text)), `no wave label among ${JSON.stringify(texts)}`);
 
+  // The settings panel's sound switch silences every source of the level, as on the desktop.
+  await game.touch(page, {call: 'UIEnvironment.ShowSettingsMenu'});
+  await game.touch(page, {call: 'UIEnvironment.SetSoundState'});
+  await game.frames(page, 4);
+  const sources = (await game.drive(page, {cmd: 'audio'})).sources;
+  assert.ok(sources.length > 0, 'the level has no sound sources');
+  const loud = sources.filter((source) => !source.mute);
+  assert.deepEqual(loud, [], 'sources still sound after the sound was switched off');
+
   // Winning the level raises the frontier; it must survive a reload.
   const won = await autoplay(page, 'Level1', true);
   assert.equal(won.result, 'win', JSON.stringify(won));
