@@ -667,7 +667,9 @@ bool UIManager::OverForbiddenArea(const engine::Rect& footprint) const {
 }
 
 bool UIManager::DefenderWithinReach(engine::Vec2 point) const {
-    return std::ranges::any_of(GetScene().FindAll<Defender>(), [point](const Defender* defender) {
+    // std::any_of rather than its ranges form, which the browser build's standard library lacks.
+    const auto defenders = GetScene().FindAll<Defender>();
+    return std::any_of(defenders.begin(), defenders.end(), [point](const Defender* defender) {
         const engine::Vec3 position = defender->Object().Position();
         return Usable(defender) && std::fabs(point.x - position.x) <= kSelectionReach &&
                std::fabs(point.y - position.y) <= kSelectionReach;
