@@ -34,6 +34,9 @@ namespace {
 // The bot thinks about every this many frames, as a player glances at the board now and then.
 constexpr int kFramesBetweenDecisions = 20;
 constexpr float kSampleStep = 0.5F;
+// Far beyond the largest authored level (about 11 by 100 units, 40 nodes).
+constexpr float kLargestLevel = 1000;
+constexpr std::size_t kMostRoadNodes = 1000;
 // Reference-screen pixels per world unit (1920 pixels show twice the orthographic size of 9.6).
 constexpr float kPixelsPerUnit = 100;
 constexpr float kLongestDragUnits = 8;
@@ -96,12 +99,29 @@ void Bot::Survey() {
     if (placement == nullptr || paths == nullptr || camera == nullptr) {
         return;
     }
+    // The searches below walk the road in half units and the ground in whole ones: a level far larger
+    // than any authored one (absurd camera limits, thousands of nodes) would keep them going for hours,
+    // so the bot leaves such a level alone.
+    const std::vector<engine::Vec2> nodes = game::RoadNodes(*paths);
+    const auto* bounds = scene.FindFirst<game::CameraMovement>();
+    const auto withinReach = [](float value) {
+        return std::isfinite(value) && std::fabs(value) <= kLargestLevel;
+    };
+    bool searchable =
+        nodes.size() <= kMostRoadNodes && withinReach(placement->cameraWidhtForWorldSpace) &&
+        withinReach(camera->Object().Position().y) && withinReach(camera->HalfHeight()) &&
+        (bounds == nullptr || (withinReach(bounds->minYPosOfCamera) && withinReach(bounds->yPosOfCamera)));
+    for (const engine::Vec2 node : nodes) {
+        searchable = searchable && withinReach(node.x) && withinReach(node.y);
+    }
+    if (!searchable) {
+        return;
+    }
     surveyed_ = true;
     width_ = placement->cameraWidhtForWorldSpace;
 
     // The road as it is drawn: a band along every pair of consecutive nodes. Points half a unit apart along
     // the middle of each band, joined to their neighbours; where bands lie on one another they share them.
-    const std::vector<engine::Vec2> nodes = game::RoadNodes(*paths);
     road_ = game::RoadBands(nodes);
     std::map<std::pair<int, int>, std::size_t> index;
     std::vector<std::set<std::size_t>> links;

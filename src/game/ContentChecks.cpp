@@ -11,10 +11,12 @@
 #include "defenders/StableDefender.h"
 #include "defenders/TechnologicDefender.h"
 #include "level/Road.h"
+#include "level/UIEnvironment.h"
 #include "menus/HelpLevelAtackerSpawner.h"
 #include "placement/UIManager.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/Template.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 
 #include <nlohmann/json.hpp>
@@ -37,6 +39,8 @@ using engine::ContentProblem;
 using engine::GameObject;
 
 constexpr int kTutorialEnemies = 3;
+// Far beyond any authored wave table (the longest has a few dozen waves).
+constexpr std::size_t kMostWaveEntries = 10'000;
 
 nlohmann::json ReadJson(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -314,6 +318,62 @@ void CheckTutorialSpawner(SceneFile& scene, const GameObject& object,
     }
 }
 
+// What a level needs before it can be played at all: a camera to see and tap through, the head-up
+// display that keeps the coins and health and ends the level, a road of at least two nodes, and wave
+// tables of sane counts and lengths.
+template <class Kind>
+bool AnyCarries(const std::vector<GameObject*>& all) {
+    return std::any_of(all.begin(), all.end(),
+                       [](const GameObject* object) { return object->GetComponent<Kind>() != nullptr; });
+}
+
+void CheckPlayable(SceneFile& scene, const std::vector<GameObject*>& all, const GameObject* paths) {
+    if (!AnyCarries<engine::Camera>(all)) {
+        scene.Report("/objects", "the level has no camera: nothing would be drawn and no tap would reach it");
+    }
+    if (!AnyCarries<UIEnvironment>(all)) {
+        scene.Report(
+            "/objects",
+            "the level has no head-up display (UIEnvironment): coins, health and its end would never "
+            "show");
+    }
+    if (paths != nullptr && paths->ChildCount() < 2) {
+        scene.Report(scene.ObjectPointer(*paths) + "/children",
+                     "the path has " + Plural(paths->ChildCount(), "node", "nodes") +
+                         "; enemies need at least two to walk");
+    }
+    for (const GameObject* object : all) {
+        const auto* spawner = object->GetComponent<AttackerSpawner>();
+        if (spawner == nullptr) {
+            continue;
+        }
+        const std::string pointer = scene.ComponentPointer(*object, "AttackerSpawner");
+        const auto sane = [&](const char* field, std::size_t size) {
+            if (size > kMostWaveEntries) {
+                scene.Report(pointer + "/" + field, "has " + Plural(size, "entry", "entries") +
+                                                        "; more than " + std::to_string(kMostWaveEntries) +
+                                                        " cannot be played");
+            }
+        };
+        sane("enemiesPerWave", spawner->enemiesPerWave.size());
+        sane("countOfEnemyPerWave", spawner->countOfEnemyPerWave.size());
+        sane("spawnTimes", spawner->spawnTimes.size());
+        sane("enemiesSecondPerWave", spawner->enemiesSecondPerWave.size());
+        sane("countOfEnemySecondPerWave", spawner->countOfEnemySecondPerWave.size());
+        sane("spawnTimesSecond", spawner->spawnTimesSecond.size());
+        const auto counts = [&](const char* field, const std::vector<int>& values) {
+            for (std::size_t w = 0; w < values.size() && w < kMostWaveEntries; ++w) {
+                if (values[w] < 0) {
+                    scene.Report(pointer + "/" + field + "/" + std::to_string(w),
+                                 "a count of enemies cannot be negative (" + std::to_string(values[w]) + ")");
+                }
+            }
+        };
+        counts("countOfEnemyPerWave", spawner->countOfEnemyPerWave);
+        counts("countOfEnemySecondPerWave", spawner->countOfEnemySecondPerWave);
+    }
+}
+
 void CheckScene(engine::ContentLibrary& content, const std::string& file,
                 const std::vector<GameObject*>& roots, std::vector<ContentProblem>& problems) {
     SceneFile scene(content, file, roots, problems);
@@ -340,6 +400,9 @@ void CheckScene(engine::ContentLibrary& content, const std::string& file,
         if (const auto* tutorial = object->GetComponent<HelpLevelAtackerSpawner>()) {
             CheckTutorialSpawner(scene, *object, *tutorial);
         }
+    }
+    if (AnyCarries<AttackerSpawner>(all)) {
+        CheckPlayable(scene, all, paths);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -222,6 +223,50 @@ TEST_F(BrokenContent, HostileScenesAreListedInsteadOfEndingTheCheck) {
     for (const std::string line :
          {"scenes/Huge.json: /objects/0: ", "scenes/Deep.json: /objects/0/children/0"}) {
         EXPECT_TRUE(Lists(run.out, line)) << "missing a line starting " << line;
+    }
+}
+
+TEST_F(BrokenContent, LevelsTheGameCannotPlayAreListed) {
+    std::vector<std::string> expected;
+    const auto removeObject = [](json& scene, const std::string& name) {
+        auto& objects = scene["objects"];
+        objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                     [&](const json& object) { return object.value("name", "") == name; }),
+                      objects.end());
+    };
+    EditScene("Level3", [&](json& scene) {
+        removeObject(scene, "Main Camera");
+        expected.push_back("scenes/Level3.json: /objects: the level has no camera");
+    });
+    EditScene("Level8", [&](json& scene) {
+        // A plain object in the head-up display's place, so that what points into it still resolves.
+        for (json& object : scene["objects"]) {
+            if (object.value("name", "") == "HUD") {
+                object = {{"name", "HUD"}, {"children", {{{"name", "TopBar"}}}}};
+            }
+        }
+        expected.push_back("scenes/Level8.json: /objects: the level has no head-up display");
+    });
+    EditScene("Level9", [&](json& scene) {
+        const std::string paths = ObjectNamed(scene, "Paths");
+        json& nodes = scene[json::json_pointer(paths)]["children"];
+        nodes.erase(nodes.begin() + 1, nodes.end());
+        expected.push_back("scenes/Level9.json: " + paths + "/children: the path has 1 node");
+    });
+    EditScene("Level10", [&](json& scene) {
+        const std::string spawner = ComponentIn(scene, "AttackerSpawner");
+        scene[json::json_pointer(spawner)]["countOfEnemyPerWave"][1] = -4;
+        expected.push_back("scenes/Level10.json: " + spawner + "/countOfEnemyPerWave/1: ");
+    });
+    EditScene("Level11", [&](json& scene) {
+        const std::string spawner = ComponentIn(scene, "AttackerSpawner");
+        scene[json::json_pointer(spawner)]["spawnTimes"] = json(std::vector<float>(20'000, 1.0F));
+        expected.push_back("scenes/Level11.json: " + spawner + "/spawnTimes: has 20000 entries");
+    });
+    const CheckRun run = CheckContent(root_);
+    EXPECT_EQ(run.status, 2) << run.out;
+    for (const std::string& line : expected) {
+        EXPECT_TRUE(Lists(run.out, line)) << "missing a line starting " << line << "\nin:\n" << run.out;
     }
 }
 
