@@ -61,9 +61,10 @@ std::optional<std::string> TooDeepValue(const nlohmann::json& root) {
             for (int at = index; at > 0; at = frames[static_cast<std::size_t>(at)].parent) {
                 tokens.push_back(frames[static_cast<std::size_t>(at)].token);
             }
+            std::reverse(tokens.begin(), tokens.end());
             std::string pointer;
-            for (auto token = tokens.rbegin(); token != tokens.rend(); ++token) {
-                pointer += "/" + *token;
+            for (const std::string& token : tokens) {
+                pointer += "/" + token;
             }
             return pointer;
         }

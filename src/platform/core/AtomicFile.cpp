@@ -1,5 +1,6 @@
 #include "platform/core/AtomicFile.h"
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -26,10 +27,10 @@ std::string UniqueSuffix() {
         return (static_cast<unsigned long>(device()) << 16U) ^ device();
     }();
     const unsigned long number = counter.fetch_add(1);
-    char text[64];
-    std::snprintf(text, sizeof text, "%ld-%lu-%lx", static_cast<long>(::getpid()), number,
+    std::array<char, 64> text{};
+    std::snprintf(text.data(), text.size(), "%ld-%lu-%lx", static_cast<long>(::getpid()), number,
                   salt ^ (number * 0x9E3779B1UL));
-    return text;
+    return text.data();
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
