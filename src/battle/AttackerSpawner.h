@@ -16,7 +16,7 @@ namespace game {
 class Enemy;
 class UIEnvironment;
 
-class AttackerSpawner : public engine::Component {
+class AttackerSpawner final : public engine::Component {
 public:
     static constexpr const char* ENEMY_HOLDER_NAME = "EnemyHolder";
 

@@ -10,7 +10,7 @@ namespace game {
 
 class Enemy;
 
-class MakeCrossRoads : public engine::Component {
+class MakeCrossRoads final : public engine::Component {
 public:
     static void Reflect(engine::TypeBuilder<MakeCrossRoads>& type);
 

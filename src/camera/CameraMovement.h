@@ -10,7 +10,7 @@
 
 namespace game {
 
-class CameraMovement : public engine::Component {
+class CameraMovement final : public engine::Component {
 public:
     static void Reflect(engine::TypeBuilder<CameraMovement>& type);
 

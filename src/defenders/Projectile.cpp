@@ -5,6 +5,7 @@
 
 #include "battle/Enemy.h"
 #include "defenders/KindTag.h"
+#include "defenders/ToxicCloud.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -17,8 +18,6 @@ namespace game {
 namespace {
 
 constexpr float kToxicDestroyDelay = 0.5F;
-// The cloud above its tower sits this far over the launch point (the tower spawns it a little lower).
-constexpr float kToxicCloudRise = 2.28F;
 constexpr float kAlignedBand = 0.5F;
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "defenders/Defender.h"
 #include "defenders/KindTag.h"
 #include "defenders/Projectile.h"
+#include "defenders/ToxicCloud.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/render/LineRenderer.h"
@@ -19,8 +20,6 @@ namespace game {
 
 namespace {
 
-// A target above the tower gets its cloud this far over the launch point.
-constexpr float kToxicCloudRise = 2.1F;
 constexpr float kLevelBand = 0.5F;
 
 }  // namespace
@@ -172,7 +171,7 @@ void StableDefender::Fire(Enemy* target) {
         int sortingOrder = 0;
         if (dy < -kLevelBand) {
             cloud = &GetScene().Instantiate(*projectile.Get(),
-                                            {launch.x, launch.y + kToxicCloudRise, launch.z}, 180);
+                                            {launch.x, launch.y + kToxicCloudSpawnRise, launch.z}, 180);
             sortingOrder = 1;
         } else if (dy > kLevelBand) {
             cloud = &GetScene().Instantiate(*projectile.Get(), launch, 0);

@@ -9,7 +9,7 @@
 
 namespace game {
 
-class RoadView : public engine::Component {
+class RoadView final : public engine::Component {
 public:
     static void Reflect(engine::TypeBuilder<RoadView>& type);
 

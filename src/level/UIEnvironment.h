@@ -17,7 +17,7 @@ namespace game {
 
 struct Bilingual;
 
-class UIEnvironment : public engine::Component {
+class UIEnvironment final : public engine::Component {
 public:
     static void Reflect(engine::TypeBuilder<UIEnvironment>& type);
 

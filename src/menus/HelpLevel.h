@@ -12,7 +12,7 @@ namespace game {
 class HelpLevelAtackerSpawner;
 class UIManager;
 
-class HelpLevel : public engine::Component {
+class HelpLevel final : public engine::Component {
 public:
     static void Reflect(engine::TypeBuilder<HelpLevel>& type);
 

@@ -15,7 +15,7 @@ namespace game {
 
 class UIEnvironment;
 
-class HelpLevelAtackerSpawner : public engine::Component {
+class HelpLevelAtackerSpawner final : public engine::Component {
 public:
     static constexpr const char* ENEMY_HOLDER_NAME = "EnemyHolder";
 

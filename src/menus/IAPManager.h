@@ -16,7 +16,7 @@
 
 namespace game {
 
-class IAPManager : public engine::Component, public engine::PurchaseListener {
+class IAPManager final : public engine::Component, public engine::PurchaseListener {
 public:
     static constexpr const char* DONATE_TEXT_TAG = "DonateText";
 

@@ -13,7 +13,7 @@
 
 namespace game {
 
-class Language : public engine::Component {
+class Language final : public engine::Component {
 public:
     static void Reflect(engine::TypeBuilder<Language>& type);
 

@@ -11,7 +11,7 @@
 
 namespace game {
 
-class LevelSelector : public engine::Component {
+class LevelSelector final : public engine::Component {
 public:
     static void Reflect(engine::TypeBuilder<LevelSelector>& type);
 

@@ -9,7 +9,7 @@
 
 namespace game {
 
-class MainMenuSc : public engine::Component {
+class MainMenuSc final : public engine::Component {
 public:
     static void Reflect(engine::TypeBuilder<MainMenuSc>& type);
 

@@ -7,7 +7,7 @@
 
 namespace game {
 
-class SceneLoadManager : public engine::Component {
+class SceneLoadManager final : public engine::Component {
 public:
     static constexpr const char* MAIN_MENU_NAME = "MainMenu";
     static constexpr const char* LEVEL_SELECTION_NAME = "LevelSelection";

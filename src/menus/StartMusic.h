@@ -7,7 +7,7 @@
 
 namespace game {
 
-class StartMusic : public engine::Component {
+class StartMusic final : public engine::Component {
 public:
     static void Reflect(engine::TypeBuilder<StartMusic>& type);
 

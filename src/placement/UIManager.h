@@ -20,7 +20,7 @@ class Defender;
 class Enemy;
 class UIEnvironment;
 
-class UIManager : public engine::Component {
+class UIManager final : public engine::Component {
 public:
     static void Reflect(engine::TypeBuilder<UIManager>& type);
 
