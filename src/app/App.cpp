@@ -4,6 +4,7 @@
 #include "app/Driver.h"
 #include "app/LineInput.h"
 #include "app/PlayerLoop.h"
+#include "app/Replays.h"
 #include "app/StopSignal.h"
 #include "app/WebPage.h"
 #include "game/GameSetup.h"
@@ -192,16 +193,25 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
 
 int Run(const Options& options) {
     StopSignal::Install();
+    if (!options.replay.empty()) {
+        return StopSignal::ExitStatus(RunReplay(options));
+    }
     auto engine = std::make_unique<engine::Engine>(ConfigFrom(options));
     game::ConfigureGame(*engine);
 
     if (options.checkContent) {
         return StopSignal::ExitStatus(CheckContent(*engine));
     }
+    bool recordingFailed = false;
     if (options.autoplay) {
-        return StopSignal::ExitStatus(RunAutoplay(*engine, *options.autoplay, options.bot));
+        const auto recorder = StartRecording(*engine, options, "", false, false, recordingFailed);
+        return recordingFailed ? 2
+                               : StopSignal::ExitStatus(RunAutoplay(*engine, *options.autoplay, options.bot));
     }
-    if (!StartScene(*engine, options.scene)) {
+    // The recording starts before the first scene, with the stored preferences as they were read.
+    const auto recorder =
+        StartRecording(*engine, options, options.scene, !options.headless, options.drive, recordingFailed);
+    if (recordingFailed || !StartScene(*engine, options.scene)) {
         return 2;
     }
     if (options.headless) {

@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/replay/ReplayRecorder.h"
 #include "platform/scene/Scene.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/time/Time.h"
@@ -64,7 +65,7 @@ int WavesStarted(const game::UIEnvironment& hud) {
 }  // namespace
 
 nlohmann::json PlayLevel(engine::Engine& engine, const std::string& level, const std::string& botName,
-                         double stopAfterGameSeconds) {
+                         double stopAfterGameSeconds, bool endRecording) {
     const auto wallStart = std::chrono::steady_clock::now();
     nlohmann::json line = {{"level", level}};
     Bot bot(engine, botName == "idle" ? Bot::Kind::Idle : Bot::Kind::Builder);
@@ -85,6 +86,10 @@ nlohmann::json PlayLevel(engine::Engine& engine, const std::string& level, const
         }
         // A level started on its own starts at normal speed, whatever the one before left behind.
         engine.GetTime().SetTimeScale(1);
+        if (auto* recorder = engine::ReplayRecorder::Of(engine)) {
+            recorder->Note("load", level);
+            recorder->Note("speed", 1);
+        }
     }
     engine.Frame(engine::UiActions::kFrameTime);
     if (level == "HelpLevel") {
@@ -121,6 +126,9 @@ nlohmann::json PlayLevel(engine::Engine& engine, const std::string& level, const
         bot.Act();
     }
     const double gameSeconds = engine.GetTime().GameTime() - gameStart;
+    if (auto* recorder = engine::ReplayRecorder::Of(engine); recorder != nullptr && endRecording) {
+        recorder->DetachAll();
+    }
     if (result == "win") {
         // Like a player: confirm the win screen, which stores the progress and opens the level selection.
         bot.ConfirmWin();
@@ -157,7 +165,7 @@ int RunAutoplay(engine::Engine& engine, const std::string& level, const std::str
     }
     bool allPlayed = true;
     for (const std::string& levelName : levels) {
-        const nlohmann::json line = PlayLevel(engine, levelName, bot);
+        const nlohmann::json line = PlayLevel(engine, levelName, bot, 0, &levelName == &levels.back());
         if (StopSignal::Received() != 0) {
             break;  // the level was cut short: it has no result to tell
         }

@@ -61,6 +61,13 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         cli.add_option("--seed", seed, "Seed of the random source (0 to 2^64-1, default 1)")->type_name("N");
     cli.add_option("--window", window, "Window size WxH (default 540x960)")->type_name("WxH");
     cli.add_flag("--fullscreen", options.fullscreen, "Full-screen window");
+    cli.add_option("--record", options.record, "Record the game to FILE (a replay)")->type_name("FILE");
+    cli.add_option("--replay", options.replay, "Play the replay FILE (headless: as fast as possible)")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--screenshot", options.screenshot,
+                   "With --replay: save the last frame to FILE (PNG) and end")
+        ->type_name("FILE");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -80,6 +87,19 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     }
     if (autoplay->count() > 0) {
         options.autoplay = autoplay->as<std::string>();
+    }
+    if (!options.replay.empty() &&
+        (options.drive || options.autoplay || options.checkContent || !options.record.empty())) {
+        result.error =
+            "pathguard: --replay plays a recorded game: it goes with none of --drive, --autoplay, "
+            "--check-content and --record";
+        result.exitCode = 2;
+        return result;
+    }
+    if (!options.screenshot.empty() && options.replay.empty()) {
+        result.error = "pathguard: --screenshot goes with --replay";
+        result.exitCode = 2;
+        return result;
     }
     if (seedOption->count() > 0) {
         const char* end = seed.data() + seed.size();

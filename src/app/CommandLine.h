@@ -20,6 +20,9 @@ struct Options {
     int windowWidth = 540;
     int windowHeight = 960;
     bool fullscreen = false;
+    std::string record;      // a replay file to write
+    std::string replay;      // a replay file to play
+    std::string screenshot;  // with replay: the last frame's picture
 };
 
 struct ParseResult {

@@ -14,6 +14,7 @@
 #include "platform/render/RenderList.h"
 #include "platform/render/RenderListBuilder.h"
 #include "platform/render/Renderer.h"
+#include "platform/replay/ReplayRecorder.h"
 #include "platform/scene/Scene.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/services/LocalAdService.h"
@@ -127,6 +128,7 @@ json Driver::Execute(const json& command) {
         Command{"store", [](Driver& d, const json& c) { return d.Store(c); }},
         Command{"screenshot", [](Driver& d, const json& c) { return d.Screenshot(c); }},
         Command{"digest", [](Driver& d, const json&) { return d.Digest(); }},
+        Command{"record", [](Driver& d, const json& c) { return d.Record(c); }},
         Command{"quit",
                 [](Driver& d, const json&) {
                     d.quit_ = true;
@@ -201,6 +203,9 @@ json Driver::Load(const json& command) {
     }
     if (!engine_.GetSceneManager().LoadNow(scene)) {
         throw CommandError("the scene " + Quoted(scene) + " has content problems (see the log)");
+    }
+    if (auto* recorder = engine::ReplayRecorder::Of(engine_)) {
+        recorder->Note("load", scene);
     }
     return SceneAnswer();
 }
@@ -369,6 +374,7 @@ json Driver::Ads(const json& command) {
     const std::optional<bool> banner = OptionalFlag(command, "bannerReady");
     const std::optional<bool> interstitial = OptionalFlag(command, "interstitialReady");
     ads->SetReadiness(banner, interstitial);
+    NoteSettings("ads", {{"bannerReady", banner}, {"interstitialReady", interstitial}});
     json answer = {{"bannerShown", ads->BannerShown()}, {"interstitialShown", ads->InterstitialShown()}};
     answer["bannerAlignment"] = ads->BannerAlignment() ? json(*ads->BannerAlignment()) : json(nullptr);
     return answer;
@@ -382,6 +388,7 @@ json Driver::Store(const json& command) {
     const std::optional<bool> ready = OptionalFlag(command, "ready");
     const std::optional<bool> confirm = OptionalFlag(command, "confirm");
     store->SetPolicy(ready, confirm);
+    NoteSettings("store", {{"ready", ready}, {"confirm", confirm}});
     return {{"ready", store->IsReady()}, {"requested", store->Requested()}};
 }
 
@@ -390,6 +397,54 @@ json Driver::Digest() const {
     return {{"digest", engine::StateDump::Hex(dump.Digest())},
             {"frame", engine_.FrameNumber()},
             {"entries", dump.Entries().size()}};
+}
+
+void Driver::NoteSettings(const char* kind,
+                          std::initializer_list<std::pair<const char*, std::optional<bool>>> settings) {
+    auto* recorder = engine::ReplayRecorder::Of(engine_);
+    if (recorder == nullptr) {
+        return;
+    }
+    json given = json::object();
+    for (const auto& [key, value] : settings) {
+        if (value) {
+            given[key] = *value;
+        }
+    }
+    recorder->Note(kind, given);
+}
+
+json Driver::Record(const json& command) {
+    auto* recorder = engine::ReplayRecorder::Of(engine_);
+    if (recorder == nullptr) {
+        throw CommandError("this game is not being recorded");
+    }
+    if (command.contains("stop")) {
+        if (OptionalFlag(command, "stop") != true) {
+            throw CommandError(R"("stop" must be true)");
+        }
+        if (recording_.empty()) {
+            throw CommandError("no recording was started with record");
+        }
+        recorder->Detach(recording_);
+        json answer = {{"recording", false}, {"path", recording_.string()}, {"frames", recorder->Frames()}};
+        recording_.clear();
+        return answer;
+    }
+    const json& path = Required(command, "path");
+    if (!path.is_string() || path.get<std::string>().empty()) {
+        throw CommandError("\"path\" must be a file name");
+    }
+    if (!recording_.empty()) {
+        throw CommandError("already recording to " + Quoted(recording_.string()) +
+                           R"( (stop it with "stop": true))");
+    }
+    std::string error;
+    if (!recorder->Attach(path.get<std::string>(), error)) {
+        throw CommandError(error);
+    }
+    recording_ = path.get<std::string>();
+    return {{"recording", true}, {"path", recording_.string()}, {"frames", recorder->Frames()}};
 }
 
 json Driver::Screenshot(const json& command) {

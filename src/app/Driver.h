@@ -7,9 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace engine {
 class Engine;
@@ -56,12 +60,17 @@ private:
     nlohmann::json Store(const nlohmann::json& command);
     nlohmann::json Screenshot(const nlohmann::json& command);
     nlohmann::json Digest() const;
+    nlohmann::json Record(const nlohmann::json& command);
+    // Tells the recording what a command set outside the frames (the settings it was given).
+    void NoteSettings(const char* kind,
+                      std::initializer_list<std::pair<const char*, std::optional<bool>>> settings);
 
     engine::Engine& engine_;
     engine::Renderer* renderer_;
     FrameRunner runFrame_;
     engine::UiActions actions_;
     bool quit_ = false;
+    std::filesystem::path recording_;  // the file the record command writes
 };
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "platform/scenes/SceneManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace app {
 
@@ -28,7 +29,9 @@ bool PlayerLoop::Frame() {
         engine::SdlWindow::SetScreenSaverEnabled(!awake);
     }
     const auto now = std::chrono::steady_clock::now();
-    const float frameTime = std::min(std::chrono::duration<float>(now - last_).count(), kLongestFrame);
+    // Whole milliseconds keep the recorded frame times short; nobody sees the difference.
+    const float frameTime =
+        std::round(std::min(std::chrono::duration<float>(now - last_).count(), kLongestFrame) * 1000) / 1000;
     last_ = now;
     engine_.Frame(frameTime);
     return open && !engine_.GetSceneManager().QuitRequested();

@@ -67,6 +67,9 @@ void Engine::Frame(float realDeltaTime) {
     scene_->SetFrameNumber(frameNumber_);
 
     input_->BeginFrame();
+    if (observer_ != nullptr) {
+        observer_->InputSampled(realDeltaTime, *input_);
+    }
     ads_->Update(realDeltaTime);
     store_->Update(realDeltaTime);
     if (ads_->HandleTouch(*input_) || store_->HandleTouch(*input_)) {
@@ -81,6 +84,9 @@ void Engine::Frame(float realDeltaTime) {
     scene_->ResumeSequences(time_->GameTime());
     scene_->FlushDestroyed(time_->GameTime());
     sceneManager_->ApplyPendingLoad();
+    if (observer_ != nullptr) {
+        observer_->FrameEnded();
+    }
 
     audio_->Sync();
     if (renderer_ != nullptr) {

@@ -35,6 +35,20 @@ struct EngineConfig {
     bool echoLogToStderr = true;
 };
 
+// Watches the frame loop from outside the game (replay recording): sees each frame's input as it was
+// consumed and the end of each frame.
+class FrameObserver {
+public:
+    FrameObserver() = default;
+    FrameObserver(const FrameObserver&) = delete;
+    FrameObserver& operator=(const FrameObserver&) = delete;
+    FrameObserver(FrameObserver&&) = delete;
+    FrameObserver& operator=(FrameObserver&&) = delete;
+    virtual ~FrameObserver() = default;
+    virtual void InputSampled(float realDeltaTime, const Input& input) = 0;
+    virtual void FrameEnded() = 0;
+};
+
 class Engine {
 public:
     explicit Engine(EngineConfig config);
@@ -66,6 +80,8 @@ public:
     // The renderer draws the scene at the end of every frame; without one nothing is drawn.
     void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* GetRenderer() const { return renderer_; }
+    void SetFrameObserver(FrameObserver* observer) { observer_ = observer; }
+    FrameObserver* GetFrameObserver() const { return observer_; }
 
     // One frame of realDeltaTime seconds of real time.
     void Frame(float realDeltaTime);
@@ -89,6 +105,7 @@ private:
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<SceneManager> sceneManager_;
     Renderer* renderer_ = nullptr;
+    FrameObserver* observer_ = nullptr;
     std::uint64_t frameNumber_ = 0;
 };
 

@@ -60,9 +60,26 @@ void Input::SetTouch(TouchPhase phase, Vec2 position) {
     direct_ = {position, phase};
 }
 
+void Input::SetRecordedFrame(const std::optional<Touch>& touch) {
+    hasRecorded_ = true;
+    recorded_ = touch;
+}
+
 void Input::BeginFrame() {
     hidden_ = false;
     takenByInterface_ = false;
+    if (hasRecorded_) {
+        hasRecorded_ = false;
+        hasDirect_ = false;
+        events_.clear();
+        hasTouch_ = recorded_.has_value();
+        if (recorded_) {
+            touch_ = *recorded_;
+            pointer_ = touch_.position;
+        }
+        fingerDown_ = hasTouch_ && touch_.phase != TouchPhase::Ended && touch_.phase != TouchPhase::Canceled;
+        return;
+    }
     // A finger lifted in the previous frame is gone in this one.
     if (hasTouch_ && (touch_.phase == TouchPhase::Ended || touch_.phase == TouchPhase::Canceled)) {
         hasTouch_ = false;

@@ -6,6 +6,7 @@
 #include "platform/core/Math.h"
 
 #include <deque>
+#include <optional>
 
 namespace engine {
 
@@ -45,8 +46,16 @@ public:
     // Sets this frame's touch directly (the driver's touch command).
     void SetTouch(TouchPhase phase, Vec2 position);
 
+    // The next frame's touch exactly as a recording saw it (none: no finger), in place of any events.
+    void SetRecordedFrame(const std::optional<Touch>& touch);
+
     // Called at the start of every frame: turns the queued events into this frame's touch.
     void BeginFrame();
+    // This frame's touch as it came in, before anything drawn over the game took it (what a recording
+    // keeps).
+    std::optional<Touch> FrameTouch() const {
+        return hasTouch_ ? std::optional<Touch>(touch_) : std::nullopt;
+    }
     // Something drawn over the game (a full-screen advertisement) took this frame's touch.
     void HideTouchThisFrame() { hidden_ = true; }
 
@@ -60,6 +69,8 @@ private:
     std::deque<Event> events_;
     bool hasDirect_ = false;
     Touch direct_;
+    bool hasRecorded_ = false;
+    std::optional<Touch> recorded_;
     bool fingerDown_ = false;
     Vec2 pointer_;
     bool hasTouch_ = false;

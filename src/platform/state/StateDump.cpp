@@ -106,9 +106,10 @@ std::string StateDump::Hex(std::uint64_t digest) {
     return text;
 }
 
-std::uint32_t StateDump::ValueHash(const StateEntry& entry) {
-    const std::uint64_t hash = Mix(kFnvOffset, entry.value);
-    return static_cast<std::uint32_t>(hash ^ (hash >> 32U));
+std::uint16_t StateDump::ValueHash(const StateEntry& entry) {
+    std::uint64_t hash = Mix(kFnvOffset, entry.value);
+    hash ^= hash >> 32U;
+    return static_cast<std::uint16_t>(hash ^ (hash >> 16U));
 }
 
 std::string StateDump::Describe(const StateEntry& entry, const std::string& expectation) {

@@ -32,8 +32,9 @@ public:
     // they only name objects).
     std::uint64_t Digest() const;
     static std::string Hex(std::uint64_t digest);
-    // The hash of one entry's value, for files that keep entries short.
-    static std::uint32_t ValueHash(const StateEntry& entry);
+    // A short hash of one entry's value, for files that keep entries short: enough to find which entry
+    // departed, while the digest decides whether anything did.
+    static std::uint16_t ValueHash(const StateEntry& entry);
 
     // The first entry in which actual departs from expected, described for a person ("object
     // Level5/EnemyHolder/Enemy (id 41): Enemy.health is 3.5, expected 4"); nothing when they agree.

@@ -111,6 +111,10 @@ bool SdlWindow::PumpEvents(Input& input) {
             open = false;
             continue;
         }
+        if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+            keys_.push_back(event.key.keysym.sym);
+            continue;
+        }
         int width = 0;
         int height = 0;
         SDL_GetWindowSize(window_, &width, &height);

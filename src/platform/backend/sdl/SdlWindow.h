@@ -13,6 +13,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -42,6 +44,8 @@ public:
 
     // Feeds this frame's pointer events to input; false once the window was closed.
     bool PumpEvents(Input& input);
+    // The keys pressed since the previous call (a watched replay's pause and speed).
+    std::vector<SDL_Keycode> TakeKeys() { return std::exchange(keys_, {}); }
     // Sleeps what is left of targetSeconds since the previous call. With vsync the present already
     // waits, so only half of it is kept: that never holds back a real 60 or 120 Hz display, and still
     // stops a driver that claims vsync without waiting (offscreen, a hidden window) from spinning.
@@ -66,6 +70,7 @@ private:
     bool vsync_ = false;
     bool software_ = false;
     Uint64 lastFrame_ = 0;
+    std::vector<SDL_Keycode> keys_;
 };
 
 }  // namespace engine
