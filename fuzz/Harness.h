@@ -10,6 +10,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
+#include "platform/replay/ReplayFile.h"
+#include "platform/replay/ReplayPlayer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/time/Time.h"
@@ -249,6 +251,37 @@ inline std::string FeedPrefs(const std::filesystem::path& folder, std::string_vi
     const engine::Prefs again(folder, [](const std::string&) {});
     if (again.Ints() != ints || again.Strings() != strings) {
         return "the saved values do not read back as they were";
+    }
+    return {};
+}
+
+// A replay file may ask for a billion frames; past this many the playing stops.
+inline constexpr int kReplayFrameBudget = 600;
+
+// The bytes as a replay file, played on the given content (version and content digest are not
+// asked for: any file that reads must play without harm). Empty when all went as it should, else what
+// broke: a file that reads must begin, play and end in a known state, a refusal must give a reason.
+inline std::string FeedReplay(const std::filesystem::path& contentDir, std::string_view bytes) {
+    std::string error;
+    const std::optional<engine::ReplayFile> replay = engine::ReplayFile::Parse(bytes, error);
+    if (!replay) {
+        return error.empty() ? "a refused replay gives no reason" : std::string();
+    }
+    engine::EngineConfig config;
+    config.contentDir = contentDir;
+    config.seed = replay->header.seed;
+    config.echoLogToStderr = false;
+    engine::Engine engine(config);
+    game::ConfigureGame(engine);
+    engine::ReplayPlayer player(engine, *replay);
+    using Status = engine::ReplayPlayer::Status;
+    Status status = player.Begin();
+    const auto frame = [&engine](float dt) { engine.Frame(dt); };
+    for (int i = 0; i < kReplayFrameBudget && status == Status::Playing; ++i) {
+        status = player.Advance(frame);
+    }
+    if ((status == Status::Departed || status == Status::Failed) && player.Message().empty()) {
+        return "a replay stopped without saying why";
     }
     return {};
 }

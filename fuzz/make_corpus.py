@@ -5,9 +5,10 @@ scene/   every scene and template of content/ (compacted JSON), for the loader f
 driver/  every driver command line the tests send (one seed per command, one per test file with all of
          its commands in order), for the driver fuzzer
 prefs/   the hand-made seeds only
+replay/  the hand-made seeds only: recorded games on the test fixtures
 Each kind also gets the hand-made seeds of fuzz/corpus/KIND/ (among them the inputs of faults once found),
 and its dictionary the entries of fuzz/dict/KIND.dict.
-scene.dict, driver.dict, prefs.dict   the keys and short texts those seeds use, so mutations speak the format
+scene.dict, driver.dict, prefs.dict, replay.dict   the keys and short texts those seeds use, so mutations speak the format
 """
 
 import argparse
@@ -128,7 +129,7 @@ def commands_of(source):
 
 
 def add_hand_made(fuzz, out):
-    for kind in ("scene", "driver", "prefs"):
+    for kind in ("scene", "driver", "prefs", "replay"):
         for path in sorted((fuzz / "corpus" / kind).glob("*")):
             shutil.copyfile(path, out / kind / ("hand-%s" % path.name))
         extra = fuzz / "dict" / ("%s.dict" % kind)
@@ -148,6 +149,7 @@ def main():
     (out / "scene").mkdir(parents=True)
     (out / "driver").mkdir(parents=True)
     (out / "prefs").mkdir(parents=True)
+    (out / "replay").mkdir(parents=True)
 
     scene_tokens = set()
     scene_seeds = 0
@@ -178,6 +180,14 @@ def main():
             pass
     write_dict(out / "driver.dict", driver_tokens)
     write_dict(out / "prefs.dict", set())
+    replay_tokens = set()
+    for path in sorted((source / "fuzz" / "corpus" / "replay").glob("*")):
+        for line in path.read_text(encoding="utf-8", errors="replace").splitlines():
+            try:
+                collect_tokens(json.loads(line), replay_tokens)
+            except ValueError:
+                pass
+    write_dict(out / "replay.dict", replay_tokens)
     add_hand_made(source / "fuzz", out)
     print("fuzz seeds: %d content files, %d driver lines" % (scene_seeds, len(all_lines)))
 

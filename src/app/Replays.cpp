@@ -65,6 +65,7 @@ public:
         line["health"] = health_;
         line["coins"] = coins_;
         line["frames"] = player.Frame();
+        line["digests"] = player.DigestsChecked();
         line["match"] = player.GetStatus() == engine::ReplayPlayer::Status::Finished;
         return line;
     }
