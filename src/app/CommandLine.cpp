@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sstream>
 #include <system_error>
+#include <tuple>
 
 namespace app {
 
@@ -133,10 +134,17 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     if (options.contentDir.empty()) {
         options.contentDir = DefaultContentDir();
     }
-    // The data folder may also come from the environment, so it is checked whatever its source.
-    for (const auto& [option, path] :
-         {std::pair<const char*, const std::string&>{"--content", options.contentDir},
-          {"--data-dir", options.dataDir}}) {
+    // The data folder may also come from the environment, so it is checked whatever its source; the
+    // replay files only when given.
+    for (const auto& [option, path, required] :
+         {std::tuple<const char*, const std::string&, bool>{"--content", options.contentDir, true},
+          {"--data-dir", options.dataDir, true},
+          {"--record", options.record, false},
+          {"--replay", options.replay, false},
+          {"--screenshot", options.screenshot, false}}) {
+        if (!required && path.empty()) {
+            continue;
+        }
         if (const auto problem = engine::PathTextProblem(path)) {
             result.error = std::string("pathguard: ") + option + ": " + *problem;
             result.exitCode = 2;

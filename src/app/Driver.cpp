@@ -435,6 +435,9 @@ json Driver::Record(const json& command) {
     if (!path.is_string() || path.get<std::string>().empty()) {
         throw CommandError("\"path\" must be a file name");
     }
+    if (const auto problem = engine::PathTextProblem(path.get<std::string>())) {
+        throw CommandError("\"path\" is refused: " + *problem);
+    }
     if (!recording_.empty()) {
         throw CommandError("already recording to " + Quoted(recording_.string()) +
                            R"( (stop it with "stop": true))");
