@@ -87,7 +87,7 @@ ReplayHeader ParseHeader(const json& line) {
         throw LineError("\"prefs\" must be an object");
     }
     if (!Member(prefs, "ints").is_object() || !Member(prefs, "strings").is_object()) {
-        throw LineError("\"prefs\" holds \"ints\" and \"strings\" as objects");
+        throw LineError(R"("prefs" holds "ints" and "strings" as objects)");
     }
     for (const auto& [key, value] : Member(prefs, "ints").items()) {
         if (!value.is_number_integer() || value.get<std::int64_t>() < std::numeric_limits<int>::min() ||
@@ -297,9 +297,9 @@ std::optional<ReplayFile> ReplayFile::Parse(std::string_view bytes, std::string&
             if (lineNumber == 1) {
                 file.header = ParseHeader(line);
             } else if (line.is_array()) {
-                ReplayFrames frames = ParseFrames(line);
+                const ReplayFrames frames = ParseFrames(line);
                 file.frames += frames.count;
-                file.records.emplace_back(std::move(frames));
+                file.records.emplace_back(frames);
             } else if (!line.is_object()) {
                 throw LineError("a line is a list of frames or an object");
             } else if (line.contains("digest")) {
