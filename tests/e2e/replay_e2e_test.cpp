@@ -120,12 +120,12 @@ TEST_F(ReplayTest, TapDrivenGameReplaysToTheSameState) {
     Ok(*driver, {{"cmd", "press"}, {"text", "LEVEL SELECT"}});
     Ok(*driver, {{"cmd", "load"}, {"scene", "Level1"}});
     Ok(*driver, {{"cmd", "step"}, {"frames", 30}});
-    // Build, select and sell; then a drone launcher, aimed at the first enemy that comes.
+    // Build, select and sell; then a drone launcher on the same spot, aimed at the first enemy that comes.
     Ok(*driver, {{"cmd", "tap"}, {"world", {5, 23}}});
     Ok(*driver, {{"cmd", "press"}, {"call", "UIManager.InstantiateFireDefender"}});
     Ok(*driver, {{"cmd", "tap"}, {"world", {5, 23}}});
     Ok(*driver, {{"cmd", "press"}, {"call", "UIManager.SellDefender"}});
-    Ok(*driver, {{"cmd", "tap"}, {"world", {6, 28}}});
+    Ok(*driver, {{"cmd", "tap"}, {"world", {5, 23}}});
     Ok(*driver, {{"cmd", "press"}, {"call", "UIManager.InstantiateTechnoDefender"}});
     Ok(*driver, {{"cmd", "step"}, {"frames", 300}});
     const json enemies = Ok(*driver, {{"cmd", "inspect"}, {"kind", "Enemy"}})["components"];
