@@ -307,24 +307,25 @@ TEST(CommandLineTest, RefusesEveryMalformedValueWithOneLineAndStatus2) {
     const auto data = testsupport::TempDir("bad-options");
     const auto plainFile = data / "plain";
     std::ofstream(plainFile) << "x";
-    for (const std::vector<std::string>& bad :
-         std::vector<std::vector<std::string>>{{"--seed", "-1"},
-                                               {"--seed", "18446744073709551616"},
-                                               {"--seed", "0x10"},
-                                               {"--seed", ""},
-                                               {"--seed", "5", "--seed", "6"},
-                                               {"--window", "0x0"},
-                                               {"--window", "540x960x3"},
-                                               {"--window", "-540x960"},
-                                               {"--window", "100000x100000"},
-                                               {"--autoplay"},
-                                               {"--data-dir"},
-                                               {"--content", plainFile.string()},
-                                               {"--data-dir", (data / "line\nbreak").string()},
-                                               {"--data-dir", (data / "bell\a").string()},
-                                               {"stray-argument"},
-                                               {"--headless", "--scene", "Nowhere"},
-                                               {"--autoplay", "Level99"}}) {
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--seed", "-1"},
+             {"--seed", "18446744073709551616"},
+             {"--seed", "0x10"},
+             {"--seed", ""},
+             {"--seed", "5", "--seed", "6"},
+             {"--window", "0x0"},
+             {"--window", "540x960x3"},
+             {"--window", "-540x960"},
+             {"--window", "100000x100000"},
+             {"--autoplay"},
+             {"--data-dir"},
+             {"--content", plainFile.string()},
+             {"--data-dir", (data / "line\nbreak").string()},
+             {"--data-dir", (data / "bell\a").string()},
+             {"stray-argument"},
+             // A folder of its own: the default one may be in use.
+             {"--headless", "--scene", "Nowhere", "--data-dir", data.string()},
+             {"--autoplay", "Level99", "--data-dir", data.string()}}) {
         std::string out;
         std::string err;
         const std::string shown = ::testing::PrintToString(bad);
