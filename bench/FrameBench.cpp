@@ -1,5 +1,5 @@
 // One frame of game logic (input, starts, physics steps with their contacts, updates, sequences,
-// destruction) in the stress scene, for 100, 500 and 2,000 enemies with 60 defenders. Frames are 1/60 s,
+// destruction) in the stress scene, for 100 to 10,000 enemies with 60 defenders. Frames are 1/60 s,
 // so five frames in six run one physics step, as on a 60 Hz display. The counters show that the enemies
 // keep walking and the defenders keep firing while the frames are measured.
 #include "BenchEngine.h"
@@ -46,12 +46,24 @@ void BM_Frame(benchmark::State& state) {
     state.counters["shells"] = scene.ProjectilesAlive("DeceleratorPro");
     state.counters["drones"] = scene.ProjectilesAlive("Kami");
     state.counters["beams"] = beams;
+    // The CPU time of one frame divided by the enemies, shown in seconds per enemy.
+    state.counters["per_enemy"] =
+        benchmark::Counter(static_cast<double>(enemies),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["steps/frame"] =
         static_cast<double>(steps) /
         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
-BENCHMARK(BM_Frame)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_Frame)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 // What the battlefield feedback costs: 500 enemies with every enemy's and defender's feedback switched on
 // (the shipped content) or off, with no kills (hit flashes only) or one enemy killed and replaced every

@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -29,6 +30,51 @@ struct Moment {
     double gameSeconds = 0;
     std::size_t items = 0;
 };
+
+// What a render list asks of the backend: its items, the quads lying wholly outside the reference
+// screen, and the texture batches (runs of items that draw from one texture; every text is a texture of
+// its own, untextured quads and lines share the null texture).
+struct ListCounts {
+    std::size_t items = 0;
+    std::size_t offScreen = 0;
+    std::size_t batches = 0;
+};
+
+ListCounts Count(const engine::RenderList& list) {
+    constexpr float kScreenWidth = 1080;
+    constexpr float kScreenHeight = 1920;
+    ListCounts counts;
+    counts.items = list.Items().size();
+    std::string texture = "\n";  // matches nothing
+    for (const engine::DrawItem& item : list.Items()) {
+        std::string current;
+        if (item.kind == engine::DrawItem::Kind::Quad) {
+            const auto& corners = item.quad.corners;
+            float left = corners[0].x;
+            float right = left;
+            float top = corners[0].y;
+            float bottom = top;
+            for (const engine::Vec2& corner : corners) {
+                left = std::min(left, corner.x);
+                right = std::max(right, corner.x);
+                top = std::min(top, corner.y);
+                bottom = std::max(bottom, corner.y);
+            }
+            if (right < 0 || left > kScreenWidth || bottom < 0 || top > kScreenHeight) {
+                ++counts.offScreen;
+            }
+            current = item.quad.ellipse || item.quad.cornerRadius > 0 ? std::string() : item.quad.picture;
+        } else if (item.kind == engine::DrawItem::Kind::Text) {
+            current = "\t" + item.text.text;
+            texture.clear();  // a text never shares its texture with the item before it
+        }
+        if (current != texture) {
+            ++counts.batches;
+            texture = current;
+        }
+    }
+    return counts;
+}
 
 std::size_t RenderItems(engine::Engine& engine) {
     engine::RenderList list;
@@ -103,7 +149,10 @@ void BM_DrawBusiestLevel(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetLabel(moment.level + " at " + std::to_string(static_cast<int>(moment.gameSeconds)) + " s");
+    const ListCounts counts = Count(canvas.List());
     state.counters["items"] = static_cast<double>(items);
+    state.counters["offscreen"] = static_cast<double>(counts.offScreen);
+    state.counters["batches"] = static_cast<double>(counts.batches);
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -35,6 +35,8 @@ public:
 
     // Builds the current frame's render list and rasterises it; the number of items drawn.
     std::size_t Draw();
+    // The list the last Draw built.
+    const engine::RenderList& List() const { return list_; }
 
 private:
     engine::Engine& engine_;
