@@ -8,6 +8,7 @@
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Math.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/TriggerExit2D.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
@@ -240,9 +241,8 @@ void Enemy::OnTriggerStay2D(engine::Collider2D& other) {
     }
 }
 
-void Enemy::OnTriggerExit2D(engine::Collider2D& other) {
-    engine::GameObject& object = other.Object();
-    if (!HasKindTag(object, kToxicCloudTag)) {
+void Enemy::OnTriggerExit2D(const engine::TriggerExit2D& exit) {
+    if (exit.name.find(kToxicCloudTag) == std::string_view::npos) {
         return;
     }
     if (toxicCloudsInside > 0) {
@@ -251,15 +251,16 @@ void Enemy::OnTriggerExit2D(engine::Collider2D& other) {
     // Only walking out of a cloud poisons. A cloud that vanished around the enemy poisons nothing; its
     // smoke shown on the enemy goes with it, unless another cloud still holds the enemy or an earlier
     // poisoning is still running.
-    if (!object.Exists() || object.IsDestroying()) {
+    const engine::GameObject* cloud = exit.Object();
+    if (cloud == nullptr || cloud->IsDestroying()) {
         if (toxicCloudsInside == 0 && !effectOfToxic) {
             canStopToxicEffect = true;
         }
         return;
     }
     effectOfToxic = true;
-    if (const Projectile* cloud = object.GetComponent<Projectile>()) {
-        toxicEffectDamage = cloud->getToxicSmokeDamage();
+    if (const Projectile* projectile = cloud->GetComponent<Projectile>()) {
+        toxicEffectDamage = projectile->getToxicSmokeDamage();
     }
 }
 

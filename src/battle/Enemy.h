@@ -31,7 +31,7 @@ public:
     void Update() override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
     void OnTriggerStay2D(engine::Collider2D& other) override;
-    void OnTriggerExit2D(engine::Collider2D& other) override;
+    void OnTriggerExit2D(const engine::TriggerExit2D& exit) override;
 
     // Authored with the template.
     engine::Ref<engine::Image> healthBackGround;

@@ -116,7 +116,7 @@ void Defender::OnTriggerStay2D(engine::Collider2D& /*other*/) {
     }
 }
 
-void Defender::OnTriggerExit2D(engine::Collider2D& /*other*/) {
+void Defender::OnTriggerExit2D(const engine::TriggerExit2D& /*exit*/) {
     engine::GameObject& self = Object();
     if (IsFireDefender(self)) {
         return;

@@ -22,7 +22,7 @@ public:
     int GetDefenderCost() const { return defenderCost; }
 
     void OnTriggerStay2D(engine::Collider2D& other) override;
-    void OnTriggerExit2D(engine::Collider2D& other) override;
+    void OnTriggerExit2D(const engine::TriggerExit2D& exit) override;
 
     // Within 0.5 of the path point on either axis: on one of the road's lines through it.
     static bool AlignedWithPathPoint(engine::Vec2 position, engine::Vec2 pathPoint);

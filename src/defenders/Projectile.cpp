@@ -77,7 +77,7 @@ void Projectile::OnTriggerStay2D(engine::Collider2D& other) {
     canDestroyObject = false;
 }
 
-void Projectile::OnTriggerExit2D(engine::Collider2D& /*other*/) {
+void Projectile::OnTriggerExit2D(const engine::TriggerExit2D& /*exit*/) {
     canDestroyObject = true;
 }
 

@@ -39,7 +39,7 @@ public:
     void Start() override;
     void Update() override;
     void OnTriggerStay2D(engine::Collider2D& other) override;
-    void OnTriggerExit2D(engine::Collider2D& other) override;
+    void OnTriggerExit2D(const engine::TriggerExit2D& exit) override;
 
     // Authored with the template.
     float fireDamage = 0;

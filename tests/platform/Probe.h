@@ -4,6 +4,7 @@
 
 #include "platform/content/TypeRegistry.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/TriggerExit2D.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
@@ -36,7 +37,12 @@ public:
     }
     void OnTriggerEnter2D(engine::Collider2D& other) override { Contact("Enter", other); }
     void OnTriggerStay2D(engine::Collider2D& other) override { Contact("Stay", other); }
-    void OnTriggerExit2D(engine::Collider2D& other) override { Contact("Exit", other); }
+    void OnTriggerExit2D(const engine::TriggerExit2D& exit) override {
+        Record("Exit:" + std::string(exit.name));
+        if (onExit) {
+            onExit(*this, exit);
+        }
+    }
 
     void Hit() { Record("Hit"); }
     void Add(int amount) { number += amount; }
@@ -48,7 +54,8 @@ public:
 
     std::vector<std::string> events;
     std::function<void(Probe&)> onUpdate;
-    std::function<void(Probe&, const std::string&, engine::Collider2D&)> onContact;
+    std::function<void(Probe&, const std::string&, engine::Collider2D&)> onContact;  // enter and stay
+    std::function<void(Probe&, const engine::TriggerExit2D&)> onExit;
     // Shared across copies: where every probe writes, in order.
     std::vector<std::string>* journal = nullptr;
 

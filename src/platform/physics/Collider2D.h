@@ -6,10 +6,9 @@
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 
-class b2Body;
-
 namespace engine {
 
+struct PhysicsBody;
 template <class T>
 class TypeBuilder;
 class Rigidbody2D;
@@ -42,7 +41,7 @@ protected:
 
 private:
     friend class Physics2D;
-    b2Body* body_ = nullptr;
+    PhysicsBody* body_ = nullptr;
     // The shape as last given to the physics world, to notice changes.
     Vec3 builtScale_;
     // Switched off while its object stands where the physics cannot take it.

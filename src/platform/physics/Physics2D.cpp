@@ -6,6 +6,7 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/TriggerExit2D.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
@@ -17,6 +18,47 @@
 
 namespace engine {
 
+struct PhysicsContactEdge {
+    PhysicsContact* contact = nullptr;
+    PhysicsContactEdge* prev = nullptr;
+    PhysicsContactEdge* next = nullptr;
+};
+
+struct PhysicsBody {
+    Collider2D* collider = nullptr;  // null: a free slot
+    std::uint32_t slot = 0;
+    std::uint32_t generation = 0;
+    bool dynamic = false;
+    bool hasShape = false;
+    bool circle = false;
+    b2CircleShape circleShape;
+    b2PolygonShape boxShape;
+    b2Transform transform;
+    float angle = 0;
+    std::int32_t proxyId = b2BroadPhase::e_nullProxy;
+    PhysicsContactEdge* contacts = nullptr;  // newest first
+
+    const b2Shape& Shape() const {
+        return circle ? static_cast<const b2Shape&>(circleShape) : static_cast<const b2Shape&>(boxShape);
+    }
+    b2AABB Box() const {
+        b2AABB box;
+        Shape().ComputeAABB(&box, transform, 0);
+        return box;
+    }
+};
+
+struct PhysicsContact {
+    PhysicsBody* a = nullptr;
+    PhysicsBody* b = nullptr;
+    std::uint64_t key = 0;
+    bool touching = false;
+    PhysicsContact* prev = nullptr;
+    PhysicsContact* next = nullptr;
+    PhysicsContactEdge nodeA;
+    PhysicsContactEdge nodeB;
+};
+
 namespace {
 
 // A long frame (a stall, a debugger) must not turn into hundreds of steps.
@@ -25,93 +67,48 @@ constexpr double kStepSlack = 1e-7;
 
 enum ContactKind { kEnter = 0, kStay = 1, kExit = 2 };
 
-Collider2D* ColliderOf(b2Fixture* fixture) {
-    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);  // NOLINT
+std::uint64_t PairKey(const PhysicsBody& a, const PhysicsBody& b) {
+    const std::uint64_t low = std::min(a.slot, b.slot);
+    const std::uint64_t high = std::max(a.slot, b.slot);
+    return (low << 32U) | high;
 }
 
-}  // namespace
+void Link(PhysicsContactEdge*& head, PhysicsContactEdge& edge) {
+    edge.prev = nullptr;
+    edge.next = head;
+    if (head != nullptr) {
+        head->prev = &edge;
+    }
+    head = &edge;
+}
+
+void Unlink(PhysicsContactEdge*& head, PhysicsContactEdge& edge) {
+    if (edge.prev != nullptr) {
+        edge.prev->next = edge.next;
+    }
+    if (edge.next != nullptr) {
+        edge.next->prev = edge.prev;
+    }
+    if (head == &edge) {
+        head = edge.next;
+    }
+}
 
 // Colliders of one moving body never touch each other, two colliders without a rigidbody never touch,
-// and layers may be told apart.
-class Physics2D::Filter : public b2ContactFilter {
-public:
-    explicit Filter(const Physics2D& physics) : physics_(physics) {}
-
-    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        const Collider2D* ca = ColliderOf(a);
-        const Collider2D* cb = ColliderOf(b);
-        if (ca == nullptr || cb == nullptr || &ca->Object() == &cb->Object() ||
-            !physics_.LayersTouch(ca->layer, cb->layer)) {
-            return false;
-        }
-        const Rigidbody2D* ra = ca->AttachedRigidbody();
-        const Rigidbody2D* rb = cb->AttachedRigidbody();
-        if (ra == nullptr && rb == nullptr) {
-            return false;
-        }
-        return ra != rb;
+// and layers may be told apart. Every test is free of side effects, so the cheapest goes first.
+bool ShouldCollide(const Physics2D& physics, const Collider2D& a, const Collider2D& b) {
+    if (!physics.LayersTouch(a.layer, b.layer) || &a.Object() == &b.Object()) {
+        return false;
     }
-
-private:
-    const Physics2D& physics_;
-};
-
-class Physics2D::Listener : public b2ContactListener {
-public:
-    explicit Listener(Physics2D& physics) : physics_(physics) {}
-
-    void BeginContact(b2Contact* contact) override { Record(contact, true); }
-    void EndContact(b2Contact* contact) override { Record(contact, false); }
-
-private:
-    void Record(b2Contact* contact, bool enter) {
-        Collider2D* a = ColliderOf(contact->GetFixtureA());
-        Collider2D* b = ColliderOf(contact->GetFixtureB());
-        if (a == nullptr || b == nullptr || (!a->isTrigger && !b->isTrigger)) {
-            return;
-        }
-        physics_.pending_.push_back({enter, a, b});
+    const Rigidbody2D* ra = a.AttachedRigidbody();
+    const Rigidbody2D* rb = b.AttachedRigidbody();
+    if (ra == nullptr && rb == nullptr) {
+        return false;
     }
-
-    Physics2D& physics_;
-};
-
-Physics2D::Physics2D(Engine& engine)
-    : engine_(engine),
-      world_(std::make_unique<b2World>(b2Vec2(0, 0))),
-      listener_(std::make_unique<Listener>(*this)),
-      filter_(std::make_unique<Filter>(*this)) {
-    layerMasks_.fill(0xFFFFFFFFU);
-    world_->SetContactListener(listener_.get());
-    world_->SetContactFilter(filter_.get());
-    world_->SetAllowSleeping(false);
-    // Every fixture is a sensor and no body keeps a velocity, so there is never a time of impact to
-    // solve; switching the search off saves a pass over every contact in every step.
-    world_->SetContinuousPhysics(false);
+    return ra != rb;
 }
 
-Physics2D::~Physics2D() {
-    // Bodies go with the world; colliders still registered just forget them.
-    for (Collider2D* collider : colliders_) {
-        collider->body_ = nullptr;
-    }
-    world_->SetContactListener(nullptr);
-}
-
-namespace {
-
-struct Pose {
-    b2Vec2 position;
-    float angle;
-};
-
-Pose PoseOf(const Collider2D& collider) {
-    const GameObject& object = collider.Object();
-    const Vec3 position = object.Position();
-    return {b2Vec2(position.x, position.y), object.Rotation() * kDeg2Rad};
-}
-
-// Box2D asserts on positions, angles and sizes it cannot represent; such a collider is kept out of it.
+// Positions, angles and sizes the broad phase and the shape tests cannot represent keep a collider out.
 bool FitsThePhysics(const Collider2D& collider, const GameObject::WorldTransform& world) {
     if (GameObject::PlacementProblem(world) != nullptr) {
         return false;
@@ -123,68 +120,159 @@ bool FitsThePhysics(const Collider2D& collider, const GameObject::WorldTransform
     return std::isfinite(largest) && largest <= GameObject::kMaxCoordinate;
 }
 
-void BuildFixture(Collider2D& collider, b2Body& body) {
-    const Vec3 scale = collider.Object().LossyScale();
-    b2FixtureDef definition;
-    definition.isSensor = true;
-    definition.userData.pointer = reinterpret_cast<uintptr_t>(&collider);  // NOLINT
-    if (auto* circle = dynamic_cast<CircleCollider2D*>(&collider)) {
-        b2CircleShape shape;
-        const float factor = std::max(std::fabs(scale.x), std::fabs(scale.y));
-        shape.m_radius = std::max(circle->radius * factor, 0.001F);
-        shape.m_p.Set(collider.offset.x * scale.x, collider.offset.y * scale.y);
-        definition.shape = &shape;
-        body.CreateFixture(&definition);
-    } else if (auto* box = dynamic_cast<BoxCollider2D*>(&collider)) {
-        b2PolygonShape shape;
-        const float halfWidth = std::max(std::fabs(box->size.x * scale.x) / 2, 0.001F);
-        const float halfHeight = std::max(std::fabs(box->size.y * scale.y) / 2, 0.001F);
-        shape.SetAsBox(halfWidth, halfHeight,
-                       b2Vec2(collider.offset.x * scale.x, collider.offset.y * scale.y), 0);
-        definition.shape = &shape;
-        body.CreateFixture(&definition);
+}  // namespace
+
+// The broad phase hands over new pairs of overlapping fattened boxes, in its own order.
+class Physics2D::PairCallback {
+public:
+    explicit PairCallback(Physics2D& physics) : physics_(physics) {}
+    void AddPair(void* a, void* b) { physics_.AddPair(*static_cast<Body*>(a), *static_cast<Body*>(b)); }
+
+private:
+    Physics2D& physics_;
+};
+
+class Physics2D::PointQuery {
+public:
+    PointQuery(const b2BroadPhase& broadPhase, Vec2 point) : broadPhase_(broadPhase), point_(point) {}
+    bool QueryCallback(std::int32_t proxyId) {
+        const auto* body = static_cast<const Body*>(broadPhase_.GetUserData(proxyId));
+        Collider2D* collider = body->collider;
+        if (collider != nullptr && collider->layer != Collider2D::kIgnoreQueriesLayer &&
+            collider->OverlapPoint(point_)) {
+            hits.push_back(collider);
+        }
+        return true;
+    }
+    std::vector<Collider2D*> hits;
+
+private:
+    const b2BroadPhase& broadPhase_;
+    Vec2 point_;
+};
+
+Physics2D::Physics2D(Engine& engine) : engine_(engine), broadPhase_(std::make_unique<b2BroadPhase>()) {
+    layerMasks_.fill(0xFFFFFFFFU);
+}
+
+Physics2D::~Physics2D() {
+    // Colliders still registered just forget their bodies.
+    for (Collider2D* collider : colliders_) {
+        collider->body_ = nullptr;
     }
 }
 
-}  // namespace
+Physics2D::Body* Physics2D::Resolve(BodyHandle handle) const {
+    if (handle.slot >= bodies_.size()) {
+        return nullptr;
+    }
+    Body* body = bodies_[handle.slot].get();
+    return body->collider != nullptr && body->generation == handle.generation ? body : nullptr;
+}
+
+Physics2D::BodyHandle Physics2D::HandleOf(const Body& body) const {
+    return {body.slot, body.generation};
+}
+
+void Physics2D::BuildShape(Body& body) {
+    Collider2D& collider = *body.collider;
+    const Vec3 scale = collider.Object().LossyScale();
+    const b2Vec2 centre(collider.offset.x * scale.x, collider.offset.y * scale.y);
+    body.hasShape = true;
+    if (auto* circle = dynamic_cast<CircleCollider2D*>(&collider)) {
+        const float factor = std::max(std::fabs(scale.x), std::fabs(scale.y));
+        body.circle = true;
+        body.circleShape.m_radius = std::max(circle->radius * factor, 0.001F);
+        body.circleShape.m_p = centre;
+    } else if (auto* box = dynamic_cast<BoxCollider2D*>(&collider)) {
+        const float halfWidth = std::max(std::fabs(box->size.x * scale.x) / 2, 0.001F);
+        const float halfHeight = std::max(std::fabs(box->size.y * scale.y) / 2, 0.001F);
+        body.circle = false;
+        body.boxShape.SetAsBox(halfWidth, halfHeight, centre, 0);
+    } else {
+        body.hasShape = false;
+    }
+    collider.builtScale_ = scale;
+    collider.builtOffset_ = collider.offset;
+    collider.builtExtent_ = collider.Extent();
+}
+
+void Physics2D::CreateProxy(Body& body) {
+    if (body.hasShape) {
+        body.proxyId = broadPhase_->CreateProxy(body.Box(), &body);
+    }
+}
+
+void Physics2D::DestroyProxy(Body& body) {
+    if (body.proxyId != b2BroadPhase::e_nullProxy) {
+        broadPhase_->DestroyProxy(body.proxyId);
+        body.proxyId = b2BroadPhase::e_nullProxy;
+    }
+}
+
+void Physics2D::DestroyContactsOf(Body& body) {
+    while (body.contacts != nullptr) {
+        DestroyContact(*body.contacts->contact);
+    }
+}
 
 void Physics2D::AddCollider(Collider2D& collider) {
     if (collider.body_ != nullptr) {
         return;
     }
-    const GameObject::WorldTransform world = collider.Object().World();
-    const bool fits = FitsThePhysics(collider, world);
-    const Pose pose = fits ? PoseOf(collider) : Pose{b2Vec2(0, 0), 0};
-    b2BodyDef definition;
+    std::uint32_t slot = 0;
+    if (!freeBodies_.empty()) {
+        slot = freeBodies_.back();
+        freeBodies_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(bodies_.size());
+        bodies_.push_back(std::make_unique<Body>());
+        bodies_.back()->slot = slot;
+    }
+    Body& body = *bodies_[slot];
+    body.collider = &collider;
     const Rigidbody2D* rigidbody = collider.AttachedRigidbody();
-    definition.type =
-        rigidbody != nullptr && rigidbody->bodyType != BodyType::Static ? b2_dynamicBody : b2_staticBody;
-    definition.position = pose.position;
-    definition.angle = pose.angle;
-    definition.gravityScale = 0;
-    definition.allowSleep = false;
-    definition.fixedRotation = true;
-    b2Body* body = world_->CreateBody(&definition);
-    collider.body_ = body;
+    body.dynamic = rigidbody != nullptr && rigidbody->bodyType != BodyType::Static;
+    const GameObject& object = collider.Object();
+    const bool fits = FitsThePhysics(collider, object.World());
+    const Vec3 position = fits ? object.Position() : Vec3{};
+    body.angle = fits ? object.Rotation() * kDeg2Rad : 0;
+    body.transform.Set(b2Vec2(position.x, position.y), body.angle);
+    body.contacts = nullptr;
+    body.hasShape = false;
+    body.proxyId = b2BroadPhase::e_nullProxy;
+    collider.body_ = &body;
     collider.parked_ = false;
+    colliders_.push_back(&collider);
     if (!fits) {
         Park(collider);
-        colliders_.push_back(&collider);
         return;
     }
-    BuildFixture(collider, *body);
-    collider.builtScale_ = collider.Object().LossyScale();
-    collider.builtOffset_ = collider.offset;
-    collider.builtExtent_ = collider.Extent();
-    colliders_.push_back(&collider);
+    BuildShape(body);
+    CreateProxy(body);
+}
+
+void Physics2D::Park(Collider2D& collider) {
+    // Its contacts end now, reported as exits.
+    DestroyContactsOf(*collider.body_);
+    DestroyProxy(*collider.body_);
+    collider.parked_ = true;
+    engine_.GetLog().Write(
+        "Physics: the collider of \"" + collider.Object().Path() +
+        "\" is off while its object's position, rotation or scale is not finite or out of range");
 }
 
 void Physics2D::RemoveCollider(Collider2D& collider) {
-    if (collider.body_ == nullptr) {
+    Body* body = collider.body_;
+    if (body == nullptr) {
         return;
     }
-    // Destroying the body ends its contacts now: Box2D reports them through EndContact, queued as exits.
-    world_->DestroyBody(collider.body_);
+    // Its contacts end now; the touching ones are queued as exits.
+    DestroyContactsOf(*body);
+    DestroyProxy(*body);
+    body->collider = nullptr;
+    ++body->generation;
+    freeBodies_.push_back(body->slot);
     collider.body_ = nullptr;
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &collider), colliders_.end());
 }
@@ -211,31 +299,102 @@ bool Physics2D::LayersTouch(int layerA, int layerB) const {
     return (layerMasks_[static_cast<std::size_t>(layerA)] & (1U << static_cast<unsigned>(layerB))) != 0;
 }
 
-void Physics2D::CollectReferencedObjects(std::vector<const GameObject*>& out) const {
-    out.clear();
-    for (const PendingContact& contact : pending_) {
-        out.push_back(&contact.a->Object());
-        out.push_back(&contact.b->Object());
+void Physics2D::AddPair(Body& first, Body& second) {
+    if (&first == &second || (!first.dynamic && !second.dynamic) ||
+        !ShouldCollide(*this, *first.collider, *second.collider)) {
+        return;
     }
-    std::sort(out.begin(), out.end(), std::less<>());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    const std::uint64_t key = PairKey(first, second);
+    const auto [found, added] = contactByPair_.try_emplace(key, nullptr);
+    if (!added) {
+        return;
+    }
+    Contact* contact = nullptr;
+    if (!freeContacts_.empty()) {
+        contact = freeContacts_.back();
+        freeContacts_.pop_back();
+        *contact = Contact{};
+    } else {
+        contacts_.push_back(std::make_unique<Contact>());
+        contact = contacts_.back().get();
+    }
+    found->second = contact;
+    // A box and a circle always pair box first, as Box2D's contact factory orders them.
+    const bool swap = first.circle && !second.circle;
+    contact->a = swap ? &second : &first;
+    contact->b = swap ? &first : &second;
+    contact->key = key;
+    contact->next = contactList_;
+    if (contactList_ != nullptr) {
+        contactList_->prev = contact;
+    }
+    contactList_ = contact;
+    contact->nodeA.contact = contact;
+    contact->nodeB.contact = contact;
+    Link(contact->a->contacts, contact->nodeA);
+    Link(contact->b->contacts, contact->nodeB);
+    ++contactCount_;
 }
 
-void Physics2D::Park(Collider2D& collider) {
-    b2Body* body = collider.body_;
-    if (b2Fixture* fixture = body->GetFixtureList()) {
-        body->DestroyFixture(fixture);  // its contacts end now, reported as exits
+void Physics2D::DestroyContact(Contact& contact) {
+    if (contact.touching) {
+        Record(false, contact);
     }
-    body->SetEnabled(false);
-    collider.parked_ = true;
-    engine_.GetLog().Write(
-        "Physics: the collider of \"" + collider.Object().Path() +
-        "\" is off while its object's position, rotation or scale is not finite or out of range");
+    if (contact.prev != nullptr) {
+        contact.prev->next = contact.next;
+    }
+    if (contact.next != nullptr) {
+        contact.next->prev = contact.prev;
+    }
+    if (contactList_ == &contact) {
+        contactList_ = contact.next;
+    }
+    Unlink(contact.a->contacts, contact.nodeA);
+    Unlink(contact.b->contacts, contact.nodeB);
+    contactByPair_.erase(contact.key);
+    freeContacts_.push_back(&contact);
+    --contactCount_;
+}
+
+void Physics2D::Record(bool enter, const Contact& contact) {
+    Collider2D& a = *contact.a->collider;
+    Collider2D& b = *contact.b->collider;
+    if (!a.isTrigger && !b.isTrigger) {
+        return;
+    }
+    PendingContact event{enter,
+                         {HandleOf(*contact.a), ObjectHandle(&a.Object()), {}},
+                         {HandleOf(*contact.b), ObjectHandle(&b.Object()), {}}};
+    if (!enter) {
+        // Either side may be gone when the exit is delivered; the other still learns its name.
+        event.a.name = a.Object().Name();
+        event.b.name = b.Object().Name();
+    }
+    pending_.push_back(std::move(event));
+}
+
+void Physics2D::Collide() {
+    Contact* contact = contactList_;
+    while (contact != nullptr) {
+        Contact& current = *contact;
+        contact = contact->next;
+        // Pairs whose fattened boxes part end here.
+        if (!broadPhase_->TestOverlap(current.a->proxyId, current.b->proxyId)) {
+            DestroyContact(current);
+            continue;
+        }
+        const bool touching = b2TestOverlap(&current.a->Shape(), 0, &current.b->Shape(), 0,
+                                            current.a->transform, current.b->transform);
+        if (touching != current.touching) {
+            current.touching = touching;
+            Record(touching, current);
+        }
+    }
 }
 
 void Physics2D::SyncBodies() {
     for (Collider2D* collider : colliders_) {
-        b2Body* body = collider->body_;
+        Body& body = *collider->body_;
         const GameObject::WorldTransform world = collider->Object().World();
         if (!FitsThePhysics(*collider, world)) {
             if (!collider->parked_) {
@@ -246,31 +405,33 @@ void Physics2D::SyncBodies() {
         if (collider->parked_) {
             // Back in range: built afresh where it stands.
             collider->parked_ = false;
-            body->SetTransform(b2Vec2(world.position.x, world.position.y), world.rotation * kDeg2Rad);
-            body->SetEnabled(true);
-            BuildFixture(*collider, *body);
+            body.angle = world.rotation * kDeg2Rad;
+            body.transform.Set(b2Vec2(world.position.x, world.position.y), body.angle);
+            BuildShape(body);
+            CreateProxy(body);
             collider->builtScale_ = world.scale;
-            collider->builtOffset_ = collider->offset;
-            collider->builtExtent_ = collider->Extent();
             continue;
         }
         const Vec3 scale = world.scale;
         const Vec2 extent = collider->Extent();
         if (!(scale == collider->builtScale_) || !(collider->offset == collider->builtOffset_) ||
             !(extent == collider->builtExtent_)) {
-            // The shape changed: rebuild it (its contacts end and begin again, as a resize would).
-            body->DestroyFixture(body->GetFixtureList());
-            BuildFixture(*collider, *body);
+            // The shape changed: rebuild it where the body stood (its contacts end and begin again, as a
+            // resize would).
+            DestroyContactsOf(body);
+            DestroyProxy(body);
+            BuildShape(body);
+            CreateProxy(body);
             collider->builtScale_ = scale;
-            collider->builtOffset_ = collider->offset;
-            collider->builtExtent_ = extent;
         }
-        const Pose pose{b2Vec2(world.position.x, world.position.y), world.rotation * kDeg2Rad};
-        if (!(body->GetPosition() == pose.position) || body->GetAngle() != pose.angle) {
-            body->SetTransform(pose.position, pose.angle);
-        }
-        if (body->GetType() == b2_dynamicBody) {
-            body->SetLinearVelocity(b2Vec2(0, 0));
+        const b2Vec2 position(world.position.x, world.position.y);
+        const float angle = world.rotation * kDeg2Rad;
+        if (!(body.transform.p == position) || body.angle != angle) {
+            body.transform.Set(position, angle);
+            body.angle = angle;
+            if (body.proxyId != b2BroadPhase::e_nullProxy) {
+                broadPhase_->MoveProxy(body.proxyId, body.Box(), b2Vec2(0, 0));
+            }
         }
     }
 }
@@ -296,7 +457,9 @@ void Physics2D::Run() {
 void Physics2D::Step() {
     ++stepNumber_;
     SyncBodies();
-    world_->Step(Time::kPhysicsStep, 1, 1);
+    PairCallback callback(*this);
+    broadPhase_->UpdatePairs(&callback);
+    Collide();
     Deliver();
 }
 
@@ -311,21 +474,29 @@ void Physics2D::DeliverPair(Collider2D& a, Collider2D& b, int kind) {
         const std::size_t count = object.Components().size();
         for (std::size_t i = 0; i < count && handle.Resolve() != nullptr && object.ActiveInHierarchy(); ++i) {
             Component& component = *object.Components()[i];
-            switch (kind) {
-                case kEnter:
-                    component.OnTriggerEnter2D(other);
-                    break;
-                case kStay:
-                    component.OnTriggerStay2D(other);
-                    break;
-                default:
-                    component.OnTriggerExit2D(other);
-                    break;
+            if (kind == kEnter) {
+                component.OnTriggerEnter2D(other);
+            } else {
+                component.OnTriggerStay2D(other);
             }
         }
     };
     notify(a, b);
     notify(b, a);
+}
+
+void Physics2D::DeliverExit(const Side& self, const Side& other) {
+    GameObject* object = self.object.Resolve();
+    if (object == nullptr || !object->ActiveInHierarchy()) {
+        return;
+    }
+    Body* otherBody = Resolve(other.body);
+    const TriggerExit2D exit{other.object, other.name, otherBody != nullptr ? otherBody->collider : nullptr};
+    const std::size_t count = object->Components().size();
+    for (std::size_t i = 0; i < count && self.object.Resolve() != nullptr && object->ActiveInHierarchy();
+         ++i) {
+        object->Components()[i]->OnTriggerExit2D(exit);
+    }
 }
 
 void Physics2D::Deliver() {
@@ -336,70 +507,50 @@ void Physics2D::Deliver() {
     events.clear();
     events.swap(pending_);
 
-    // Enter contacts: only pairs still touching and still part of the world.
+    // Enter contacts: only pairs still part of the world.
     for (const PendingContact& event : events) {
-        if (event.enter && event.a->body_ != nullptr && event.b->body_ != nullptr) {
-            DeliverPair(*event.a, *event.b, kEnter);
+        if (!event.enter) {
+            continue;
+        }
+        Body* a = Resolve(event.a.body);
+        Body* b = Resolve(event.b.body);
+        if (a != nullptr && b != nullptr) {
+            DeliverPair(*a->collider, *b->collider, kEnter);
         }
     }
     // Stay: one call per touching pair, gathered first because handlers may change the world.
-    std::vector<std::pair<ObjectHandle, ObjectHandle>>& touching = touching_;
-    std::vector<std::pair<Collider2D*, Collider2D*>>& pairs = pairs_;
+    std::vector<std::pair<BodyHandle, BodyHandle>>& touching = touching_;
     touching.clear();
-    pairs.clear();
-    for (b2Contact* contact = world_->GetContactList(); contact != nullptr; contact = contact->GetNext()) {
-        if (!contact->IsTouching()) {
-            continue;
+    for (const Contact* contact = contactList_; contact != nullptr; contact = contact->next) {
+        if (contact->touching && (contact->a->collider->isTrigger || contact->b->collider->isTrigger)) {
+            touching.emplace_back(HandleOf(*contact->a), HandleOf(*contact->b));
         }
-        Collider2D* a = ColliderOf(contact->GetFixtureA());
-        Collider2D* b = ColliderOf(contact->GetFixtureB());
-        if (a == nullptr || b == nullptr || (!a->isTrigger && !b->isTrigger)) {
-            continue;
-        }
-        pairs.emplace_back(a, b);
-        touching.emplace_back(ObjectHandle(&a->Object()), ObjectHandle(&b->Object()));
     }
-    // Box2D keeps its newest contacts first; deliver oldest first.
-    for (std::size_t i = pairs.size(); i-- > 0;) {
-        auto [a, b] = pairs[i];
-        if (touching[i].first.Resolve() == nullptr || touching[i].second.Resolve() == nullptr ||
-            a->body_ == nullptr || b->body_ == nullptr) {
-            continue;
+    // The newest contacts come first in the list; deliver oldest first.
+    for (std::size_t i = touching.size(); i-- > 0;) {
+        Body* a = Resolve(touching[i].first);
+        Body* b = Resolve(touching[i].second);
+        if (a != nullptr && b != nullptr) {
+            DeliverPair(*a->collider, *b->collider, kStay);
         }
-        DeliverPair(*a, *b, kStay);
     }
-    // Exits, including those of colliders removed since the last delivery (their objects are kept
-    // in memory until this delivery, even when destroyed).
+    // Exits, including those of colliders removed since the last delivery: each side learns the
+    // other's object handle and name, and its collider while it is still in the world.
     for (const PendingContact& event : events) {
         if (!event.enter) {
-            DeliverPair(*event.a, *event.b, kExit);
+            DeliverExit(event.a, event.b);
+            DeliverExit(event.b, event.a);
         }
     }
     time.SetInPhysics(false);
 }
 
 Collider2D* Physics2D::OverlapPoint(Vec2 worldPoint) const {
-    class Query : public b2QueryCallback {
-    public:
-        explicit Query(Vec2 p) : point_(p) {}
-        bool ReportFixture(b2Fixture* fixture) override {
-            Collider2D* collider = ColliderOf(fixture);
-            if (collider != nullptr && collider->layer != Collider2D::kIgnoreQueriesLayer &&
-                collider->OverlapPoint(point_)) {
-                hits.push_back(collider);
-            }
-            return true;
-        }
-        std::vector<Collider2D*> hits;
-
-    private:
-        Vec2 point_;
-    };
-    Query query(worldPoint);
+    PointQuery query(*broadPhase_, worldPoint);
     b2AABB box;
     box.lowerBound.Set(worldPoint.x - 0.001F, worldPoint.y - 0.001F);
     box.upperBound.Set(worldPoint.x + 0.001F, worldPoint.y + 0.001F);
-    world_->QueryAABB(&query, box);
+    broadPhase_->Query(&query, box);
     Collider2D* best = nullptr;
     for (Collider2D* hit : query.hits) {
         if (best == nullptr) {

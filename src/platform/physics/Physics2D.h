@@ -1,7 +1,13 @@
-// 2D trigger physics on Box2D. Every active, enabled collider has a body that follows its object
-// before each fixed step of 0.02 s game time. Contacts are collected during the step and delivered
-// after it: enters, then one stay per touching pair, then exits (also those of colliders disabled or
-// destroyed since the last delivery). Handlers may spawn and destroy freely.
+// 2D trigger physics on Box2D's broad phase. Every active, enabled collider has a body that follows its
+// object before each fixed step of 0.02 s game time. Pairs of bodies whose fattened boxes overlap keep a
+// contact, and each step tests the exact shapes of every contact; contacts are collected during the
+// step and delivered after it: enters, then one stay per touching pair, then exits (also those of
+// colliders disabled or destroyed since the last delivery). Handlers may spawn and destroy freely.
+//
+// Only triggers live here, so there is no solver: the contacts are kept the way Box2D's world keeps
+// them (newest first, each body's own list newest first, the same pair order out of the broad phase),
+// which keeps every event in the order the game has always seen, while finding a pair's contact is a
+// hash look-up instead of a walk along a body's contacts.
 #pragma once
 
 #include "platform/core/Math.h"
@@ -10,15 +16,19 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
-class b2World;
+class b2BroadPhase;
 
 namespace engine {
 
 class Collider2D;
 class Engine;
+struct PhysicsBody;
+struct PhysicsContact;
 
 class Physics2D {
 public:
@@ -46,36 +56,68 @@ public:
     // Collider side.
     void AddCollider(Collider2D& collider);
     void RemoveCollider(Collider2D& collider);
-    // Every object a queued contact names (its memory is kept until delivered), sorted by address
-    // (std::less), into out.
-    void CollectReferencedObjects(std::vector<const GameObject*>& out) const;
+
+    // Contacts alive now (touching or not), for the benchmarks.
+    std::size_t ContactCount() const { return contactCount_; }
 
 private:
-    class Listener;
-    class Filter;
+    using Body = PhysicsBody;
+    using Contact = PhysicsContact;
+
+    // A body by its slot and the generation the slot had: it names a body for as long as that exists.
+    struct BodyHandle {
+        std::uint32_t slot = 0;
+        std::uint32_t generation = 0;
+    };
+    // What an exit tells each side about the other, since either may be gone when it is delivered.
+    struct Side {
+        BodyHandle body;
+        ObjectHandle object;
+        std::string name;
+    };
     struct PendingContact {
         bool enter;
-        Collider2D* a;
-        Collider2D* b;
+        Side a;
+        Side b;
     };
+
+    class PairCallback;
+    class PointQuery;
+
+    Body* Resolve(BodyHandle handle) const;
+    BodyHandle HandleOf(const Body& body) const;
+    void BuildShape(Body& body);
+    void CreateProxy(Body& body);
+    void DestroyProxy(Body& body);
+    void DestroyContactsOf(Body& body);
+    void AddPair(Body& a, Body& b);
+    void DestroyContact(Contact& contact);
+    void Record(bool enter, const Contact& contact);
+    void Collide();
 
     void SyncBodies();
     void Park(Collider2D& collider);
     void Step();
     void Deliver();
     void DeliverPair(Collider2D& a, Collider2D& b, int kind);
+    void DeliverExit(const Side& self, const Side& other);
 
     Engine& engine_;
-    std::unique_ptr<b2World> world_;
-    std::unique_ptr<Listener> listener_;
-    std::unique_ptr<Filter> filter_;
+    std::unique_ptr<b2BroadPhase> broadPhase_;
     std::array<std::uint32_t, 32> layerMasks_{};
+    // Bodies and contacts keep their addresses; freed slots are reused.
+    std::vector<std::unique_ptr<Body>> bodies_;
+    std::vector<std::uint32_t> freeBodies_;
+    std::vector<std::unique_ptr<Contact>> contacts_;
+    std::vector<Contact*> freeContacts_;
+    Contact* contactList_ = nullptr;  // newest first
+    std::size_t contactCount_ = 0;
+    std::unordered_map<std::uint64_t, Contact*> contactByPair_;
     std::vector<Collider2D*> colliders_;
     std::vector<PendingContact> pending_;
     // The delivery's working lists, kept so that a step allocates nothing once they have grown.
     std::vector<PendingContact> delivering_;
-    std::vector<std::pair<ObjectHandle, ObjectHandle>> touching_;
-    std::vector<std::pair<Collider2D*, Collider2D*>> pairs_;
+    std::vector<std::pair<BodyHandle, BodyHandle>> touching_;
     double accumulator_ = 0;
     int steps_ = 0;
     std::uint64_t stepNumber_ = 0;

@@ -11,6 +11,7 @@ namespace engine {
 
 class Engine;
 class Collider2D;
+struct TriggerExit2D;
 class Sequence;
 class Time;
 class Input;
@@ -62,7 +63,7 @@ public:
     virtual void Update() {}
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
     virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
-    virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerExit2D(const TriggerExit2D& /*exit*/) {}
 
 protected:
     // Called when the component becomes active and enabled, and when it stops being so.

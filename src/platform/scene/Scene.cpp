@@ -3,7 +3,6 @@
 #include "platform/content/Template.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/engine/Engine.h"
-#include "platform/physics/Physics2D.h"
 #include "platform/time/Sequence.h"
 #include "platform/time/Time.h"
 
@@ -426,7 +425,8 @@ void Scene::DestroyNow(GameObject& object) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
     for (GameObject* current : subtree) {
         table_[current->slot_] = {};
-        graveyard_.push_back(std::move(owned_[current->slot_]));
+        // Freed by the next compaction, once no registry list can lead to it.
+        removedObjects_.push_back(std::move(owned_[current->slot_]));
         freeSlots_.push_back(current->slot_);
     }
     registriesDirty_ = true;
@@ -469,21 +469,7 @@ void Scene::CompactRegistries() {
                          pendingStarts_.end());
     constructed_.erase(std::remove_if(constructed_.begin(), constructed_.end(), removedComponent),
                        constructed_.end());
-    // Objects named by a queued exit contact stay in memory until that contact is delivered.
-    if (!graveyard_.empty()) {
-        engine_->GetPhysics().CollectReferencedObjects(referencedByPhysics_);
-        const auto& referenced = referencedByPhysics_;
-        graveyard_.erase(std::remove_if(graveyard_.begin(), graveyard_.end(),
-                                        [&referenced](const std::unique_ptr<GameObject>& o) {
-                                            const GameObject* object = o.get();
-                                            return !std::binary_search(referenced.begin(), referenced.end(),
-                                                                       object, std::less<>());
-                                        }),
-                         graveyard_.end());
-    }
-    if (!graveyard_.empty()) {
-        registriesDirty_ = true;  // look again at the next flush
-    }
+    removedObjects_.clear();
 }
 
 void Scene::FlushDestroyed(double gameTime) {

@@ -209,7 +209,6 @@ private:
     std::vector<char> kindsToCompact_;
     std::vector<std::string> namesToCompact_;
     std::vector<std::string> tagsToCompact_;
-    std::vector<const GameObject*> referencedByPhysics_;
     // Looked up by string_view without making a string (names longer than the short-string buffer would
     // allocate on every lookup).
     struct NameHash {
@@ -229,7 +228,7 @@ private:
     std::vector<SequenceEntry> sequences_;
     std::coroutine_handle<> running_;
     bool resumingSequences_ = false;
-    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::vector<std::unique_ptr<GameObject>> removedObjects_;
     int constructionDepth_ = 0;
     std::vector<Component*> constructed_;
     bool registriesDirty_ = false;

@@ -8,6 +8,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/TriggerExit2D.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 
@@ -160,10 +161,10 @@ TEST_F(PhysicsTest, DisablingOrDestroyingAColliderSendsExitWithTheNextDelivery) 
 
     a.GetComponent<engine::CircleCollider2D>()->SetEnabled(false);
     std::vector<bool> existed;
-    range.GetComponent<Probe>()->onContact = [&](Probe&, const std::string& what, engine::Collider2D& other) {
-        if (what == "Exit") {
-            existed.push_back(other.Object().Exists());
-        }
+    std::vector<bool> inTheWorld;
+    range.GetComponent<Probe>()->onExit = [&](Probe&, const engine::TriggerExit2D& exit) {
+        existed.push_back(exit.Object() != nullptr);
+        inTheWorld.push_back(exit.collider != nullptr);
     };
     engine_->GetScene().Destroy(&b);
     testsupport::Step(*engine_, 1, 0.02F);  // A's exit arrives; B is removed at the end of this frame
@@ -172,6 +173,7 @@ TEST_F(PhysicsTest, DisablingOrDestroyingAColliderSendsExitWithTheNextDelivery) 
     testsupport::Step(*engine_, 1, 0.02F);  // B's exit names an object that no longer exists
     EXPECT_EQ(Count(probe, "Exit:B"), 1);
     EXPECT_EQ(existed, (std::vector<bool>{true, false}));
+    EXPECT_EQ(inTheWorld, (std::vector<bool>{false, false}));
     EXPECT_EQ(Count(probe, "Stay:A"), 1);
 }
 

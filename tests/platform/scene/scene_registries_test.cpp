@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/TriggerExit2D.h"
 #include "platform/scene/Scene.h"
 
 #include <gtest/gtest.h>
@@ -121,31 +122,27 @@ TEST_F(SceneRegistriesTest, KindVersionMovesOnlyWithItsOwnKind) {
     EXPECT_NE(Scene().KindVersion(kind), version);
 }
 
-// An exit handler may still rename or retag the destroyed object it is told of; once the object's
-// memory is gone, no name or tag list may lead to it (the sanitizer build catches a stale entry).
-TEST_F(SceneRegistriesTest, ARemovedObjectRenamedInItsExitContactJoinsNoList) {
+// A destroyed object's exit contact still names it, by the name it had and a handle that no longer
+// leads anywhere, so nothing of the object needs to outlive its destruction: no name or tag list may
+// lead to it afterwards (the sanitizer build catches a stale entry).
+TEST_F(SceneRegistriesTest, ARemovedObjectsExitNamesItWithoutKeepingItAlive) {
     GameObject& range = WithProbe("Range");
     range.AddComponent<engine::CircleCollider2D>().radius = 2;
     GameObject& ball =
         Scene().Instantiate(*engine_->Content().GetTemplate("TriggerBall"), engine::Vec3(0.5F, 0, 0), 0);
     ball.SetName("Ball");
-    bool renamed = false;
-    range.GetComponent<Probe>()->onContact = [&renamed](Probe&, const std::string& what,
-                                                        engine::Collider2D& other) {
-        if (what == "Exit" && !other.Object().Exists()) {
-            other.Object().SetName("Renamed");
-            other.Object().SetTag("Gone");
-            renamed = true;
-        }
+    ball.SetTag("Round");
+    std::vector<std::string> exits;
+    range.GetComponent<Probe>()->onExit = [&exits](Probe&, const engine::TriggerExit2D& exit) {
+        exits.push_back(std::string(exit.name) + (exit.Object() == nullptr ? " gone" : " here"));
     };
     testsupport::Step(*engine_, 1, 0.02F);
     Scene().Destroy(&ball);
     testsupport::Step(*engine_, 3, 0.02F);
-    ASSERT_TRUE(renamed);
-    EXPECT_EQ(Scene().FindObjectByName("Renamed"), nullptr);
-    EXPECT_TRUE(Scene().FindAllByName("Renamed").empty());
+    EXPECT_EQ(exits, std::vector<std::string>{"Ball gone"});
+    EXPECT_EQ(Scene().FindObjectByName("Ball"), nullptr);
     EXPECT_TRUE(Scene().FindAllByName("Ball").empty());
-    EXPECT_TRUE(Scene().FindAllWithTag("Gone").empty());
+    EXPECT_TRUE(Scene().FindAllWithTag("Round").empty());
 }
 
 // Final kinds are found by their kind number; they must be found whichever way they were made.
