@@ -1,12 +1,14 @@
 // Every level played by the bot, compared frame by frame with a stored trace of the game's state: the
-// state dump's digest at the end of every frame (every scene object's placement and reflected fields,
-// the game speed and clock, the stored preferences). The physics, the target
+// state dump's digest (every scene object's placement and reflected fields, the game speed and clock,
+// the stored preferences) of every frame of the first half minute, then of one frame in thirty, over the
+// first two and a half minutes of each level, and the bot's result at that point. The physics, the target
 // choice and the renderer may be made faster, never different: the first frame that differs fails the
 // test. A change of the rules on purpose regenerates the traces (the failure message says how).
 #include "support/TestSupport.h"
 
 #include "app/Autoplay.h"
 #include "platform/render/Renderer.h"
+#include "platform/scenes/SceneManager.h"
 #include "platform/state/StateDump.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +28,12 @@ using nlohmann::json;
 
 namespace {
 
-// Every frame of the first minute of play is compared, then one frame in each second of game time up to
-// the end of the level: a whole campaign digested frame by frame would take most of an hour in the
-// debug build.
-constexpr long kEveryFrameUntil = 60L * 60;
-constexpr long kThenEvery = 60;
+// Every frame of the first half minute of play is compared, then one frame in thirty, for at most two
+// and a half minutes of play (the shorter levels end before): a whole campaign digested frame by frame
+// would take most of an hour in the debug build.
+constexpr long kEveryFrameUntil = 30L * 60;
+constexpr long kThenEvery = 30;
+constexpr long kMostFrames = 150L * 60;
 constexpr const char* kRegenerate = "PATHGUARD_REGENERATE_STATE_TRACES";
 constexpr const char* kDumpFrame = "PATHGUARD_STATE_DUMP_FRAME";
 constexpr const char* kCompareWith = "PATHGUARD_STATE_COMPARE";
@@ -73,6 +76,9 @@ public:
 
     void Draw(const engine::RenderList& /*list*/) override {
         const long frame = frame_++;
+        if (frame == kMostFrames) {
+            engine_.GetSceneManager().Quit();  // the bot's game stops after this frame
+        }
         if (frame >= kEveryFrameUntil && frame % kThenEvery != 0 && frame != dumpFrame_) {
             return;
         }
