@@ -94,10 +94,10 @@ void Unlink(PhysicsContactEdge*& head, PhysicsContactEdge& edge) {
     }
 }
 
-// Colliders of one moving body never touch each other, two colliders without a rigidbody never touch,
-// and layers may be told apart. Every test is free of side effects, so the cheapest goes first.
-bool ShouldCollide(const Physics2D& physics, const Collider2D& a, const Collider2D& b) {
-    if (!physics.LayersTouch(a.layer, b.layer) || &a.Object() == &b.Object()) {
+// Colliders of one object or one moving body never touch each other, and two colliders without a
+// rigidbody never touch (layers are tested before).
+bool ShouldCollide(const Collider2D& a, const Collider2D& b) {
+    if (&a.Object() == &b.Object()) {
         return false;
     }
     const Rigidbody2D* ra = a.AttachedRigidbody();
@@ -300,25 +300,28 @@ bool Physics2D::LayersTouch(int layerA, int layerB) const {
 }
 
 void Physics2D::AddPair(Body& first, Body& second) {
+    // Every test here is free of side effects, so the order of the tests is free: a pair that already has
+    // its contact (the common case when either box moved) costs one look-up.
     if (&first == &second || (!first.dynamic && !second.dynamic) ||
-        !ShouldCollide(*this, *first.collider, *second.collider)) {
+        !LayersTouch(first.collider->layer, second.collider->layer)) {
         return;
     }
     const std::uint64_t key = PairKey(first, second);
-    const auto [found, added] = contactByPair_.try_emplace(key, nullptr);
-    if (!added) {
+    if (contactByPair_.contains(key) || !ShouldCollide(*first.collider, *second.collider)) {
         return;
     }
-    Contact* contact = nullptr;
-    if (!freeContacts_.empty()) {
-        contact = freeContacts_.back();
-        freeContacts_.pop_back();
-        *contact = Contact{};
-    } else {
-        contacts_.push_back(std::make_unique<Contact>());
-        contact = contacts_.back().get();
+    if (freeContacts_.empty()) {
+        // In blocks, so that the walks over the contact list stay near in memory.
+        constexpr std::size_t kBlock = 1024;
+        std::vector<Contact>& block = contactBlocks_.emplace_back(kBlock);
+        for (std::size_t i = kBlock; i-- > 0;) {
+            freeContacts_.push_back(&block[i]);
+        }
     }
-    found->second = contact;
+    Contact* contact = freeContacts_.back();
+    freeContacts_.pop_back();
+    *contact = Contact{};
+    contactByPair_.emplace(key, contact);
     // A box and a circle always pair box first, as Box2D's contact factory orders them.
     const bool swap = first.circle && !second.circle;
     contact->a = swap ? &second : &first;

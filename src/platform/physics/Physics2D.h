@@ -90,7 +90,7 @@ private:
     void CreateProxy(Body& body);
     void DestroyProxy(Body& body);
     void DestroyContactsOf(Body& body);
-    void AddPair(Body& a, Body& b);
+    void AddPair(Body& first, Body& second);
     void DestroyContact(Contact& contact);
     void Record(bool enter, const Contact& contact);
     void Collide();
@@ -108,7 +108,7 @@ private:
     // Bodies and contacts keep their addresses; freed slots are reused.
     std::vector<std::unique_ptr<Body>> bodies_;
     std::vector<std::uint32_t> freeBodies_;
-    std::vector<std::unique_ptr<Contact>> contacts_;
+    std::vector<std::vector<Contact>> contactBlocks_;
     std::vector<Contact*> freeContacts_;
     Contact* contactList_ = nullptr;  // newest first
     std::size_t contactCount_ = 0;
