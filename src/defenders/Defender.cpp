@@ -3,6 +3,7 @@
 #include "defenders/Defender.h"
 
 #include "battle/Enemy.h"
+#include "defenders/EnemyPositions.h"
 #include "defenders/KindTag.h"
 #include "defenders/RotatebleDefender.h"
 #include "defenders/StableDefender.h"
@@ -16,7 +17,9 @@
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace game {
 
@@ -35,6 +38,37 @@ public:
         : centre_(defender.Position().XY()),
           circle_(defender.GetComponent<engine::CircleCollider2D>()),
           box_(circle_ == nullptr ? defender.GetComponent<engine::BoxCollider2D>() : nullptr) {}
+
+    // A rectangle around everything Contains may accept (a little larger, for rounding); false when
+    // nothing can be in range.
+    bool Bounds(engine::Vec2& low, engine::Vec2& high) const {
+        constexpr float kSlack = 1e-3F;
+        if (circle_ != nullptr) {
+            const float reach = circle_->radius * (1 + kSlack) + kSlack;
+            low = {centre_.x - reach, centre_.y - reach};
+            high = {centre_.x + reach, centre_.y + reach};
+            return true;
+        }
+        if (box_ == nullptr) {
+            return false;
+        }
+        const engine::GameObject& object = box_->Object();
+        const engine::Vec2 half{box_->size.x / 2, box_->size.y / 2};
+        low = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+        high = {-low.x, -low.y};
+        for (const engine::Vec2 corner : {engine::Vec2{-half.x, -half.y}, engine::Vec2{half.x, -half.y},
+                                          engine::Vec2{half.x, half.y}, engine::Vec2{-half.x, half.y}}) {
+            const engine::Vec2 world = object.TransformPoint(box_->offset + corner);
+            low = {std::min(low.x, world.x), std::min(low.y, world.y)};
+            high = {std::max(high.x, world.x), std::max(high.y, world.y)};
+        }
+        const float slack =
+            kSlack *
+            (1 + std::max({std::fabs(low.x), std::fabs(low.y), std::fabs(high.x), std::fabs(high.y)}));
+        low = {low.x - slack, low.y - slack};
+        high = {high.x + slack, high.y + slack};
+        return true;
+    }
 
     bool Contains(engine::Vec2 position) const {
         // The circle test uses the radius as authored: a scaled defender does not reach further.
@@ -94,6 +128,31 @@ Enemy* FirstAlignedInRange(const engine::GameObject& defender, const std::vector
         pathPoints, canSelectNewEnemy);
 }
 
+// The same choice during a physics step, from the step's filed enemy positions: only the enemies near
+// the range are tried, from the last in the list.
+Enemy* FirstAlignedInRangeNear(const engine::GameObject& defender, const std::vector<Enemy*>& enemies,
+                               EnemyPositions& filed,
+                               const std::vector<engine::Ref<engine::GameObject>>& pathPoints,
+                               bool& canSelectNewEnemy) {
+    canSelectNewEnemy = true;
+    const RangeTest range(defender);
+    engine::Vec2 low;
+    engine::Vec2 high;
+    if (!range.Bounds(low, high)) {
+        return nullptr;
+    }
+    const std::vector<std::uint32_t>& candidates = filed.Near(low, high);
+    const std::vector<engine::Vec2>& positions = filed.Positions();
+    for (const std::uint32_t i : candidates) {
+        Enemy* enemy = enemies[i];
+        if (enemy != nullptr && range.Contains(positions[i]) && OnTheRoad(positions[i], pathPoints)) {
+            canSelectNewEnemy = false;
+            return enemy;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void Defender::Reflect(engine::TypeBuilder<Defender>& type) {
@@ -141,7 +200,14 @@ Enemy* Defender::ChooseTarget(const engine::Component& behaviour, const std::vec
         canSelectNewEnemy = chosen == nullptr;
         return chosen;
     }
-    Enemy* target = FirstAlignedInRange(defender, enemies, pathPoints, canSelectNewEnemy);
+    Enemy* target = nullptr;
+    if (step != 0 && &enemies == &scene.ActiveOf<Enemy>()) {
+        auto& filed = engine.Shared<EnemyPositions>();
+        filed.Refresh(enemies, step, version);
+        target = FirstAlignedInRangeNear(defender, enemies, filed, pathPoints, canSelectNewEnemy);
+    } else {
+        target = FirstAlignedInRange(defender, enemies, pathPoints, canSelectNewEnemy);
+    }
     choice.step = step;
     choice.enemiesVersion = version;
     choice.defenderPosition = position;

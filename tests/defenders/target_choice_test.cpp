@@ -143,3 +143,36 @@ TEST_F(TargetChoiceTest, TheNextStepChoosesAfresh) {
 }
 
 }  // namespace
+
+// During a step the choice looks only at the enemies filed near the range; it must still be the choice
+// over the whole list, wherever the others stand (far enough to stretch the grid, on its edges, in
+// other cells).
+TEST_F(TargetChoiceTest, AStepsChoiceAmongNearbyEnemiesIsTheChoiceOverTheWholeList) {
+    struct Case {
+        const char* what;
+        std::vector<engine::Vec2> enemies;  // named E0, E1, ... in list order
+        std::string chosen;
+    };
+    std::vector<engine::Vec2> road;
+    for (int i = 0; i <= 400; ++i) {
+        road.push_back({-100.0F + 0.5F * static_cast<float>(i), 10});
+    }
+    const std::vector<Case> cases = {
+        {"far enemies stretch the grid", {{11, 10}, {1e30F, 10}, {9.5F, 10.2F}, {-1e30F, -1e30F}}, "E2"},
+        {"just inside the range", {{11, 10}, {12.999F, 10}}, "E1"},
+        {"just outside the range", {{11, 10}, {13.001F, 10}}, "E0"},
+        {"in range but off the road", {{11, 10}, {10, 12}}, "E0"},
+        {"none in range", {{20, 10}, {0, 0}}, ""},
+        {"a crowd along the road", road, "E225"},
+    };
+    for (const Case& c : cases) {
+        engine_ = testsupport::MakeEngine();
+        Build();
+        for (std::size_t i = 0; i < c.enemies.size(); ++i) {
+            Enemy("E" + std::to_string(i), c.enemies[i]);
+        }
+        Frames();
+        EXPECT_EQ(StayContact(), c.chosen) << c.what;
+        EXPECT_EQ(Fresh(), c.chosen) << c.what;
+    }
+}

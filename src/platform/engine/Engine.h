@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 
 namespace engine {
 
@@ -83,6 +85,17 @@ public:
     void SetFrameObserver(FrameObserver* observer) { observer_ = observer; }
     FrameObserver* GetFrameObserver() const { return observer_; }
 
+    // One T per engine, made on first use: working state that the components of a kind share, such as
+    // what they work out once per physics step.
+    template <class T>
+    T& Shared() {
+        std::shared_ptr<void>& slot = shared_[std::type_index(typeid(T))];
+        if (!slot) {
+            slot = std::make_shared<T>();
+        }
+        return *static_cast<T*>(slot.get());
+    }
+
     // One frame of realDeltaTime seconds of real time.
     void Frame(float realDeltaTime);
     std::uint64_t FrameNumber() const { return frameNumber_; }
@@ -107,6 +120,7 @@ private:
     Renderer* renderer_ = nullptr;
     FrameObserver* observer_ = nullptr;
     std::uint64_t frameNumber_ = 0;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> shared_;
 };
 
 }  // namespace engine

@@ -1,0 +1,44 @@
+// The enemies' positions, worked out once per physics step and filed in a grid of cells, so that each
+// defender's target choice looks only at the enemies near its range and still tries them in
+// enemy-list order. Enemies move only in their frame steps, never while one step's contacts are
+// delivered, so the positions hold for every contact of the step while the list is unchanged.
+#pragma once
+
+#include "platform/core/Math.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace game {
+
+class Enemy;
+
+class EnemyPositions {
+public:
+    // Files the positions of the list's enemies unless they were filed for the same step and list.
+    void Refresh(const std::vector<Enemy*>& enemies, std::uint64_t step, std::uint64_t version);
+    // The positions, by index into the list (a null entry's is not a number).
+    const std::vector<engine::Vec2>& Positions() const { return positions_; }
+    // The indices of every enemy that may stand inside the rectangle (and some around it), from the
+    // last in the list to the first; valid until the next call.
+    const std::vector<std::uint32_t>& Near(engine::Vec2 low, engine::Vec2 high);
+
+private:
+    const std::vector<Enemy*>* list_ = nullptr;
+    std::uint64_t step_ = 0;
+    std::uint64_t version_ = 0;
+    std::vector<engine::Vec2> positions_;
+    // The grid: cell (column, row) holds indices_[start_[c] .. start_[c + 1]) in list order.
+    double originX_ = 0;
+    double originY_ = 0;
+    double cellSize_ = 1;
+    int columns_ = 0;
+    int rows_ = 0;
+    std::vector<std::uint32_t> start_;
+    std::vector<std::uint32_t> indices_;
+    std::vector<std::int32_t> cellOf_;
+    std::vector<std::uint32_t> fill_;
+    std::vector<std::uint32_t> near_;
+};
+
+}  // namespace game
