@@ -21,7 +21,8 @@ void Camera::Reflect(TypeBuilder<Camera>& type) {
 
 Camera* Camera::Main(const Scene& scene) {
     Camera* firstActive = nullptr;
-    for (Camera* camera : scene.FindAll<Camera>()) {
+    // The scene's own list, not a copy: interface elements of world canvases ask for every element.
+    for (Camera* camera : scene.ActiveOf<Camera>()) {
         if (!camera->Enabled()) {
             continue;
         }

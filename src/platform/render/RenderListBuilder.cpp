@@ -4,6 +4,7 @@
 #include "platform/render/RenderListBuilder.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -132,6 +133,26 @@ private:
         }
     }
 
+    // What lies wholly outside the reference screen would colour no pixel, so it is never submitted.
+    static bool OnScreen(float left, float right, float top, float bottom) {
+        return right >= 0 && left <= Input::kReferenceWidth && bottom >= 0 && top <= Input::kReferenceHeight;
+    }
+    void AddQuad(DrawQuad quad) {
+        const auto& c = quad.corners;
+        if (OnScreen(std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].x, c[1].x, c[2].x, c[3].x}),
+                     std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+                     std::max({c[0].y, c[1].y, c[2].y, c[3].y}))) {
+            list_.AddQuad(std::move(quad));
+        }
+    }
+    void AddLine(DrawLine line) {
+        const float half = std::fabs(line.width) / 2;
+        if (OnScreen(std::min(line.from.x, line.to.x) - half, std::max(line.from.x, line.to.x) + half,
+                     std::min(line.from.y, line.to.y) - half, std::max(line.from.y, line.to.y) + half)) {
+            list_.AddLine(line);
+        }
+    }
+
     float PixelsPerUnit() const { return 1.0F / camera_->WorldUnitsPerPixel(); }
 
     // A world rectangle (half extents, signed so that negative scales mirror) turned about its centre.
@@ -161,7 +182,7 @@ private:
         if (sprite.flipY) {
             std::swap(quad.v0, quad.v1);
         }
-        list_.AddQuad(std::move(quad));
+        AddQuad(std::move(quad));
     }
 
     // The picture repeated every tileSize world units over the sprite's area (ground, road bands). The
@@ -209,7 +230,7 @@ private:
                 quad.u1 = (x1 - x) / tile.x;
                 quad.v0 = (y0 - y) / tile.y;
                 quad.v1 = (y1 - y) / tile.y;
-                list_.AddQuad(std::move(quad));
+                AddQuad(std::move(quad));
             }
         }
     }
@@ -227,8 +248,8 @@ private:
                 const float wave = std::sin(gameTime * kJitterSpeed + static_cast<float>(i) * 1.7F);
                 width *= std::max(0.0F, 1.0F + line.jitter * wave);
             }
-            list_.AddLine({camera_->WorldToScreenPoint(points[i]), camera_->WorldToScreenPoint(points[i + 1]),
-                           width, line.colour});
+            AddLine({camera_->WorldToScreenPoint(points[i]), camera_->WorldToScreenPoint(points[i + 1]),
+                     width, line.colour});
         }
     }
 
@@ -242,7 +263,7 @@ private:
             quad.picture = system.sprite.value;
             quad.colour = Color::Lerp(system.startColour, system.endColour, t);
             quad.ellipse = system.sprite.Empty();
-            list_.AddQuad(std::move(quad));
+            AddQuad(std::move(quad));
         }
     }
 
@@ -273,7 +294,7 @@ private:
         const auto x = [&](float share) { return (share - 0.5F) * rect.width; };
         const auto y = [&](float share) { return (share - 0.5F) * rect.height; };
         quad.corners = TurnedCorners(centre, x(left), x(right), y(bottom), y(top), geometry.rotation);
-        list_.AddQuad(std::move(quad));
+        AddQuad(std::move(quad));
     }
 
     void DrawImage(const Image& image, const UISystem::ElementGeometry& geometry) {

@@ -213,6 +213,42 @@ TEST(WorldDrawables, SpriteQuadIsScaledTurnedAndFlipped) {
     EXPECT_TRUE(quad.picture.empty());
 }
 
+// The camera shows x from -2.8125 to 2.8125 and y from -5 to 5; a unit square sprite centred at a point
+// is submitted when any part of it is on the screen.
+struct CullCase {
+    const char* name;
+    Vec2 at;
+    bool submitted;
+};
+
+class Culling : public testing::TestWithParam<CullCase> {};
+
+TEST_P(Culling, OnlyWhatReachesTheScreenIsSubmitted) {
+    const CullCase& test = GetParam();
+    auto engine = testsupport::MakeEngine();
+    json sprite = Sprite("Tile", 0, 1, {{"position", {test.at.x, test.at.y, 0}}});
+    json line = {
+        {"name", "Beam"},
+        {"components", json::array({{{"type", "LineRenderer"},
+                                     {"width", 1},
+                                     {"positions", json::array({{test.at.x, test.at.y - 0.5F, 0},
+                                                                {test.at.x, test.at.y + 0.5F, 0}})}}})}};
+    testsupport::LoadScene(*engine, {{"objects", json::array({CameraObject(), sprite, line})}});
+    const engine::RenderList list = Build(*engine);
+    EXPECT_EQ(list.Items().size(), test.submitted ? 2U : 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(WorldDrawables, Culling,
+                         testing::Values(CullCase{"Centre", {0, 0}, true},
+                                         CullCase{"StraddlingTheLeftEdge", {-3.2F, 0}, true},
+                                         CullCase{"StraddlingTheTopEdge", {0, 5.4F}, true},
+                                         CullCase{"LeftOfTheScreen", {-3.4F, 0}, false},
+                                         CullCase{"RightOfTheScreen", {3.4F, 0}, false},
+                                         CullCase{"AboveTheScreen", {0, 5.6F}, false},
+                                         CullCase{"BelowTheScreen", {0, -5.6F}, false},
+                                         CullCase{"FarAway", {0, 500}, false}),
+                         [](const testing::TestParamInfo<CullCase>& info) { return info.param.name; });
+
 TEST(WorldDrawables, LineSegmentsAreProjectedAndDrawnWhileEnabled) {
     auto engine = testsupport::MakeEngine();
     testsupport::LoadScene(
