@@ -213,8 +213,8 @@ TEST(WorldDrawables, SpriteQuadIsScaledTurnedAndFlipped) {
     EXPECT_TRUE(quad.picture.empty());
 }
 
-// The camera shows x from -2.8125 to 2.8125 and y from -5 to 5; a unit square sprite centred at a point
-// is submitted when any part of it is on the screen.
+// The camera shows x from -2.8125 to 2.8125 and y from -5 to 5. A unit square sprite centred at a point,
+// and a thin line along its diagonal, are submitted when any part of them is on the screen.
 struct CullCase {
     const char* name;
     Vec2 at;
@@ -227,12 +227,12 @@ TEST_P(Culling, OnlyWhatReachesTheScreenIsSubmitted) {
     const CullCase& test = GetParam();
     auto engine = testsupport::MakeEngine();
     json sprite = Sprite("Tile", 0, 1, {{"position", {test.at.x, test.at.y, 0}}});
-    json line = {
-        {"name", "Beam"},
-        {"components", json::array({{{"type", "LineRenderer"},
-                                     {"width", 1},
-                                     {"positions", json::array({{test.at.x, test.at.y - 0.5F, 0},
-                                                                {test.at.x, test.at.y + 0.5F, 0}})}}})}};
+    json line = {{"name", "Beam"},
+                 {"components",
+                  json::array({{{"type", "LineRenderer"},
+                                {"width", 0.05},
+                                {"positions", json::array({{test.at.x - 0.5F, test.at.y - 0.5F, 0},
+                                                           {test.at.x + 0.5F, test.at.y + 0.5F, 0}})}}})}};
     testsupport::LoadScene(*engine, {{"objects", json::array({CameraObject(), sprite, line})}});
     const engine::RenderList list = Build(*engine);
     EXPECT_EQ(list.Items().size(), test.submitted ? 2U : 0U);
