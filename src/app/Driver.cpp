@@ -202,7 +202,8 @@ json Driver::Load(const json& command) {
         throw CommandError("no scene named " + Quoted(scene));
     }
     if (!engine_.GetSceneManager().LoadNow(scene)) {
-        throw CommandError("the scene " + Quoted(scene) + " has content problems (see the log)");
+        throw CommandError("the scene " + Quoted(scene) +
+                           " has content problems (see the log); the failure panel is shown");
     }
     if (auto* recorder = engine::ReplayRecorder::Of(engine_)) {
         recorder->Note("load", scene);

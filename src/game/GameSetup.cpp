@@ -103,6 +103,8 @@ void ConfigureGame(engine::Engine& engine) {
     RegisterGameComponents(engine.Types());
     engine.GetSceneManager().SetBuildList(BuildList());
     engine.GetAudio().SetClickSound("button_click.wav");
+    // A screen of broken content says so and leads back to the main menu.
+    engine.GetSceneManager().SetFailurePanel("LoadErrorPanel");
     // Enemies never react to one another, so their colliders need not meet.
     engine.GetPhysics().SetLayerCollision(kEnemyLayer, kEnemyLayer, false);
     AddContentChecks(engine.Content());

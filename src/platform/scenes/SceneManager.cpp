@@ -42,7 +42,7 @@ bool SceneManager::LoadNow(const std::string& name) {
         engine_.GetLog().Write("Scene \"" + name + "\" does not exist");
         return false;
     }
-    // A broken scene file leaves an empty scene and says why in the log; the program goes on.
+    // A broken scene file leaves only the failure panel and says why in the log; the program goes on.
     Scene& scene = engine_.GetScene();
     std::vector<ContentProblem> problems;
     scene.ClearForLoad();
@@ -54,8 +54,20 @@ bool SceneManager::LoadNow(const std::string& name) {
             engine_.GetLog().Write(problem.ToString());
         }
         engine_.GetLog().Write("Scene \"" + name + "\" could not be loaded");
+        ShowFailurePanel();
     }
     return loaded;
+}
+
+void SceneManager::ShowFailurePanel() {
+    if (failurePanel_.empty()) {
+        return;
+    }
+    if (const Template* panel = engine_.Content().GetTemplate(failurePanel_)) {
+        engine_.GetScene().Instantiate(*panel, Vec3(0, 0, 0), 0);
+        return;
+    }
+    engine_.GetLog().Write("The failure panel \"" + failurePanel_ + "\" cannot be shown either");
 }
 
 }  // namespace engine

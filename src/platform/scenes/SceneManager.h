@@ -22,9 +22,13 @@ public:
     void LoadScene(const std::string& name);
     void LoadScene(int buildIndex);
     bool HasPendingLoad() const { return pending_.has_value(); }
-    // Loads at once; false (and a log line) when the scene is unknown or its content is broken, in
-    // which case the current scene stays.
+    // Loads at once; false (and a log line) when the scene is unknown, in which case the current scene
+    // stays, or when its content is broken, in which case the failure panel takes the scene's place.
     bool LoadNow(const std::string& name);
+
+    // The template shown alone in place of a scene whose content is broken, so the player is never left
+    // in front of an empty screen; none by default (the scene then stays empty).
+    void SetFailurePanel(std::string templateName) { failurePanel_ = std::move(templateName); }
 
     const std::string& ActiveSceneName() const { return activeName_; }
     int ActiveSceneBuildIndex() const { return BuildIndexOf(activeName_); }
@@ -39,10 +43,13 @@ public:
     int LoadsCompleted() const { return loads_; }
 
 private:
+    void ShowFailurePanel();
+
     Engine& engine_;
     std::vector<std::string> buildList_;
     std::optional<std::string> pending_;
     std::string activeName_;
+    std::string failurePanel_;
     bool quitRequested_ = false;
     int loads_ = 0;
 };
