@@ -10,6 +10,7 @@
 #include "game/GameSetup.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/headless/HeadlessRenderer.h"
+#include "platform/backend/sdl/AssetDecoder.h"
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlWindow.h"
 #include "platform/content/ContentLibrary.h"
@@ -44,7 +45,12 @@ engine::EngineConfig ConfigFrom(const Options& options) {
 }
 
 int CheckContent(engine::Engine& engine) {
+    const engine::AssetDecoder decoder;
+    engine.Content().SetAssetDecoder([&decoder](engine::AssetKind kind, const std::filesystem::path& file) {
+        return decoder.Decode(kind, file);
+    });
     const auto problems = engine.Content().CheckAll(game::BuildList());
+    engine.Content().SetAssetDecoder({});
     for (const auto& problem : problems) {
         std::cout << problem.ToString() << '\n';
     }

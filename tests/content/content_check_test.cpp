@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -271,3 +272,47 @@ TEST_F(BrokenContent, LevelsTheGameCannotPlayAreListed) {
 }
 
 }  // namespace
+
+TEST_F(BrokenContent, PicturesAndFontsThatDoNotOpenAreListed) {
+    const fs::path shipped = testsupport::ContentDir();
+    fs::remove(root_ / "art");
+    fs::create_directory(root_ / "art");
+    for (const auto& entry : fs::directory_iterator(shipped / "art")) {
+        fs::create_symlink(entry.path(), root_ / "art" / entry.path().filename());
+    }
+    std::string png;
+    {
+        std::ifstream in(shipped / "art" / "button_green.png", std::ios::binary);
+        png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // A picture cut short after its header, one that is not a picture at all, and a font of the
+    // content's own (which is used before the system's) that is not a font.
+    struct Damaged {
+        std::string file;
+        std::string bytes;
+    };
+    const std::vector<Damaged> damaged{{"art/button_green.png", png.substr(0, 120)},
+                                       {"art/coin.png", "not a picture"},
+                                       {"fonts/DejaVuSans.ttf", std::string(4096, 'x')}};
+    fs::create_directory(root_ / "fonts");
+    for (const Damaged& file : damaged) {
+        fs::remove(root_ / file.file);
+        std::ofstream(root_ / file.file, std::ios::binary) << file.bytes;
+    }
+
+    const CheckRun run = CheckContent(root_);
+    EXPECT_EQ(run.status, 2) << run.out;
+    for (const Damaged& file : damaged) {
+        EXPECT_TRUE(Lists(run.out, file.file + ": : the ")) << "missing " << file.file << " in:\n" << run.out;
+    }
+    // The intact pictures and the system's fonts are not listed.
+    std::istringstream lines(run.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.find("does not open") != std::string::npos) {
+            EXPECT_TRUE(std::any_of(damaged.begin(), damaged.end(), [&](const Damaged& file) {
+                return line.rfind(file.file, 0) == 0;
+            })) << line;
+        }
+    }
+}

@@ -162,7 +162,11 @@ public:
     // A broken template's own problems are reported in its file; here it is just not there.
     const Template* FindTemplate(const std::string& name) override { return library_.GetTemplate(name); }
     bool AssetExists(AssetKind kind, const std::string& name) override {
-        return library_.AssetExists(kind, name);
+        const bool found = library_.AssetExists(kind, name);
+        if (found && library_.usedAssets_ != nullptr) {
+            library_.usedAssets_->insert({kind, name});
+        }
+        return found;
     }
     const TypeRegistry& Types() const override { return library_.engine_.Types(); }
 
@@ -723,6 +727,8 @@ std::filesystem::path ContentLibrary::AssetPath(AssetKind kind, const std::strin
 std::vector<ContentProblem> ContentLibrary::CheckAll(const std::vector<std::string>& requiredScenes) {
     std::vector<ContentProblem> problems;
     std::error_code error;
+    std::set<AssetUse> used;
+    usedAssets_ = &used;
     std::set<std::string> templateNames;
     for (const auto& entry : std::filesystem::directory_iterator(dir_ / "templates", error)) {
         if (entry.path().extension() == ".json") {
@@ -766,7 +772,48 @@ std::vector<ContentProblem> ContentLibrary::CheckAll(const std::vector<std::stri
         }
         scratch.EndConstruction();
     }
+    usedAssets_ = nullptr;
+    if (decoder_) {
+        CheckDecoding(used, problems);
+    }
     return problems;
+}
+
+void ContentLibrary::CheckDecoding(const std::set<AssetUse>& used,
+                                   std::vector<ContentProblem>& problems) const {
+    // The folders' own pictures and fonts too: a template read before the check (and so not seen
+    // naming its assets) or a picture named only by code must not hide a damaged file.
+    std::set<AssetUse> assets = used;
+    std::error_code error;
+    for (const auto& [kind, folder] :
+         {std::pair{AssetKind::Picture, "art"}, std::pair{AssetKind::Font, "fonts"}}) {
+        for (const auto& entry : std::filesystem::directory_iterator(dir_ / folder, error)) {
+            const std::string extension = entry.path().extension().string();
+            const bool ofKind =
+                kind == AssetKind::Picture ? extension == ".png" : extension == ".ttf" || extension == ".otf";
+            if (ofKind && entry.is_regular_file(error)) {
+                assets.insert({kind, entry.path().filename().string()});
+            }
+        }
+    }
+    std::set<std::filesystem::path> decoded;
+    for (const auto& [kind, name] : assets) {
+        if (kind == AssetKind::Sound) {
+            continue;
+        }
+        const std::filesystem::path path = AssetPath(kind, name);
+        if (path.empty() || !decoded.insert(path).second) {
+            continue;
+        }
+        const std::string failure = decoder_(kind, path);
+        if (!failure.empty()) {
+            const std::filesystem::path relative = path.lexically_relative(dir_);
+            const bool inside = !relative.empty() && *relative.begin() != "..";
+            problems.push_back(
+                {inside ? relative.generic_string() : path.string(), "",
+                 std::string("the ") + AssetKindDescription(kind) + " does not open: " + failure});
+        }
+    }
 }
 
 }  // namespace engine

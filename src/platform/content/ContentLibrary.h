@@ -13,7 +13,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -61,15 +63,24 @@ public:
     bool SceneExists(const std::string& name) const;
 
     // Every scene and template of the folder (and the build list's scenes): loads each into a scratch
-    // scene and reports every problem, the game's own checks included.
+    // scene and reports every problem, the game's own checks included. With an asset decoder, also every
+    // picture and font in use or in the folder that does not open.
     std::vector<ContentProblem> CheckAll(const std::vector<std::string>& requiredScenes);
     void AddSceneCheck(SceneCheck check) { sceneChecks_.push_back(std::move(check)); }
 
     bool AssetExists(AssetKind kind, const std::string& name) const;
     std::filesystem::path AssetPath(AssetKind kind, const std::string& name) const;
 
+    // Opens a picture or a font the way the renderer would: "" when it decodes, else the reason. The
+    // engine itself decodes nothing, so the backend provides it.
+    using AssetDecoder = std::function<std::string(AssetKind, const std::filesystem::path&)>;
+    void SetAssetDecoder(AssetDecoder decoder) { decoder_ = std::move(decoder); }
+
 private:
     class Loader;
+    using AssetUse = std::pair<AssetKind, std::string>;
+
+    void CheckDecoding(const std::set<AssetUse>& used, std::vector<ContentProblem>& problems) const;
 
     Engine& engine_;
     std::filesystem::path dir_;
@@ -77,6 +88,9 @@ private:
     std::map<std::string, std::vector<ContentProblem>> templateProblems_;
     std::vector<std::string> loadingTemplates_;
     std::vector<SceneCheck> sceneChecks_;
+    AssetDecoder decoder_;
+    // The assets the loads name while CheckAll runs (null otherwise).
+    std::set<AssetUse>* usedAssets_ = nullptr;
 };
 
 }  // namespace engine
