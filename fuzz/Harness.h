@@ -225,31 +225,22 @@ inline std::string FeedDriverLines(const std::filesystem::path& contentDir, cons
     return FeedDriverLines(*engine, firstScene, bytes);
 }
 
-// The bytes as prefs.json in a data folder: whatever the file holds, the store opens, and what it then
-// saves reads back exactly. Returns what broke, or an empty text.
-inline std::string FeedPrefs(const std::filesystem::path& folder, std::string_view bytes) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::remove_all(folder, error);
-    fs::create_directories(folder, error);
-    {
-        std::ofstream out(folder / "prefs.json", std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+// The bytes as the text of prefs.json: whatever it holds is either refused as a whole or read, and what the
+// game then saves of it (the level reached and the language set as at start-up) reads back exactly. Only the
+// text is fuzzed here; writing it durably has tests of its own. Returns what broke, or an empty text.
+inline std::string FeedPrefs(std::string_view bytes) {
+    engine::Prefs::Contents read = engine::Prefs::Parse(bytes);
+    if (!read.problem.empty()) {
+        return {};
     }
-    std::map<std::string, int> ints;
-    std::map<std::string, std::string> strings;
-    {
-        engine::Prefs prefs(folder, [](const std::string&) {});
-        prefs.SetInt("LevelReached", prefs.GetInt("LevelReached", 1));
-        prefs.SetString("LanguageKey", prefs.GetString("LanguageKey", "LanguageEnglish"));
-        if (!prefs.Save()) {
-            return "a save into a writable folder failed";
-        }
-        ints = prefs.Ints();
-        strings = prefs.Strings();
+    read.ints.try_emplace("LevelReached", 1);
+    read.strings.try_emplace("LanguageKey", "LanguageEnglish");
+    const engine::Prefs::Contents again =
+        engine::Prefs::Parse(engine::Prefs::Format(read.ints, read.strings));
+    if (!again.problem.empty()) {
+        return "the saved text does not read: " + again.problem;
     }
-    const engine::Prefs again(folder, [](const std::string&) {});
-    if (again.Ints() != ints || again.Strings() != strings) {
+    if (again.ints != read.ints || again.strings != read.strings || !again.dropped.empty()) {
         return "the saved values do not read back as they were";
     }
     return {};

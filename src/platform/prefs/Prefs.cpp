@@ -233,57 +233,24 @@ void Prefs::LoadFromDisk() {
         }
         return;
     }
-    std::string problem = read.damage;
-    nlohmann::json document;
+    Contents contents;
     if (read.text) {
-        document = nlohmann::json::parse(*read.text, nullptr, false);
-        if (document.is_discarded()) {
-            problem = "not valid JSON";
-        } else if (!document.is_object()) {
-            problem = "not a JSON object";
-        } else if ((document.contains("ints") && !document["ints"].is_object()) ||
-                   (document.contains("strings") && !document["strings"].is_object())) {
-            problem = R"(not shaped as {"ints": {...}, "strings": {...}})";
-        }
+        contents = Parse(*read.text);
+    } else {
+        contents.problem = read.damage;
     }
-    if (!problem.empty()) {
+    if (!contents.problem.empty()) {
         if (folderInUse_) {
             // The owner of the folder decides what happens to its file.
-            keepFileReason_ = file.string() + " is " + problem;
+            keepFileReason_ = file.string() + " is " + contents.problem;
             return;
         }
-        SetAside(file, problem);
+        SetAside(file, contents.problem);
         return;
     }
-
-    // A value of the wrong kind is dropped on its own; the rest of the file is still good.
-    std::vector<std::string> dropped;
-    if (const auto ints = document.find("ints"); ints != document.end()) {
-        for (const auto& [key, value] : ints->items()) {
-            bool fits = false;
-            if (value.is_number_unsigned()) {
-                fits =
-                    value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
-            } else if (value.is_number_integer()) {
-                const auto number = value.get<std::int64_t>();
-                fits = number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
-            }
-            if (fits) {
-                ints_[key] = static_cast<int>(value.get<std::int64_t>());
-            } else {
-                dropped.push_back("ints/" + key);
-            }
-        }
-    }
-    if (const auto strings = document.find("strings"); strings != document.end()) {
-        for (const auto& [key, value] : strings->items()) {
-            if (value.is_string()) {
-                strings_[key] = value.get<std::string>();
-            } else {
-                dropped.push_back("strings/" + key);
-            }
-        }
-    }
+    ints_ = std::move(contents.ints);
+    strings_ = std::move(contents.strings);
+    const std::vector<std::string>& dropped = contents.dropped;
     if (!dropped.empty() && log_) {
         std::string names;
         for (const std::string& name : dropped) {
@@ -297,6 +264,59 @@ void Prefs::LoadFromDisk() {
         log_("Prefs: " + file.string() + " holds " + std::to_string(dropped.size()) +
              " value(s) of the wrong kind, ignored: " + names);
     }
+}
+
+Prefs::Contents Prefs::Parse(std::string_view text) {
+    Contents contents;
+    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    if (document.is_discarded()) {
+        contents.problem = "not valid JSON";
+        return contents;
+    }
+    if (!document.is_object()) {
+        contents.problem = "not a JSON object";
+        return contents;
+    }
+    if ((document.contains("ints") && !document["ints"].is_object()) ||
+        (document.contains("strings") && !document["strings"].is_object())) {
+        contents.problem = R"(not shaped as {"ints": {...}, "strings": {...}})";
+        return contents;
+    }
+    // A value of the wrong kind is dropped on its own; the rest of the file is still good.
+    if (const auto ints = document.find("ints"); ints != document.end()) {
+        for (const auto& [key, value] : ints->items()) {
+            bool fits = false;
+            if (value.is_number_unsigned()) {
+                fits =
+                    value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+            } else if (value.is_number_integer()) {
+                const auto number = value.get<std::int64_t>();
+                fits = number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
+            }
+            if (fits) {
+                contents.ints[key] = static_cast<int>(value.get<std::int64_t>());
+            } else {
+                contents.dropped.push_back("ints/" + key);
+            }
+        }
+    }
+    if (const auto strings = document.find("strings"); strings != document.end()) {
+        for (const auto& [key, value] : strings->items()) {
+            if (value.is_string()) {
+                contents.strings[key] = value.get<std::string>();
+            } else {
+                contents.dropped.push_back("strings/" + key);
+            }
+        }
+    }
+    return contents;
+}
+
+std::string Prefs::Format(const std::map<std::string, int>& ints,
+                          const std::map<std::string, std::string>& strings) {
+    const nlohmann::json document = {{"ints", ints}, {"strings", strings}};
+    // Texts that are not valid UTF-8 are stored with replacement characters rather than lost entirely.
+    return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 bool Prefs::Fail(const std::string& kind, const std::string& what) {
@@ -332,9 +352,7 @@ bool Prefs::Save() {
         }
     }
 
-    const nlohmann::json document = {{"ints", ints_}, {"strings", strings_}};
-    // Texts that are not valid UTF-8 are stored with replacement characters rather than lost entirely.
-    const std::string text = document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string text = Format(ints_, strings_);
     if (const auto failure = WriteFileAtomically(FilePath(), text)) {
         return Fail(failure->step, failure->message);
     }

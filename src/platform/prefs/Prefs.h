@@ -13,7 +13,9 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -45,6 +47,19 @@ public:
     std::filesystem::path FilePath() const;
     // True when another run holds the data folder: this one reads it but does not save.
     bool FolderInUse() const { return folderInUse_; }
+
+    // What the text of a prefs file holds: the values, or (problem not empty) why the whole file is
+    // damaged; values of the wrong kind are dropped on their own and named in dropped.
+    struct Contents {
+        std::map<std::string, int> ints;
+        std::map<std::string, std::string> strings;
+        std::string problem;
+        std::vector<std::string> dropped;
+    };
+    static Contents Parse(std::string_view text);
+    // The text Save writes for these values.
+    static std::string Format(const std::map<std::string, int>& ints,
+                              const std::map<std::string, std::string>& strings);
 
 private:
     void LockFolder();
