@@ -19,6 +19,7 @@
 #include "platform/scenes/SceneManager.h"
 #include "platform/services/LocalAdService.h"
 #include "platform/services/LocalPurchaseService.h"
+#include "platform/state/StateDigest.h"
 #include "platform/state/StateDump.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
@@ -394,10 +395,11 @@ json Driver::Store(const json& command) {
 }
 
 json Driver::Digest() const {
-    const engine::StateDump dump = engine::StateDump::Take(engine_);
-    return {{"digest", engine::StateDump::Hex(dump.Digest())},
+    engine::StateDigest digest;
+    const std::uint64_t value = digest.Take(engine_);
+    return {{"digest", engine::StateDump::Hex(value)},
             {"frame", engine_.FrameNumber()},
-            {"entries", dump.Entries().size()}};
+            {"entries", digest.Entries()}};
 }
 
 void Driver::NoteSettings(const char* kind,

@@ -9,6 +9,7 @@
 #include "app/Autoplay.h"
 #include "platform/render/Renderer.h"
 #include "platform/scenes/SceneManager.h"
+#include "platform/state/StateDigest.h"
 #include "platform/state/StateDump.h"
 
 #include <gtest/gtest.h>
@@ -82,10 +83,9 @@ public:
         if (frame >= kEveryFrameUntil && frame % kThenEvery != 0 && frame != dumpFrame_) {
             return;
         }
-        engine::StateDump state = engine::StateDump::Take(engine_);
-        digests.emplace_back(frame, state.Digest());
+        digests.emplace_back(frame, digest_.Take(engine_));
         if (frame == dumpFrame_) {
-            dumped = std::move(state);
+            dumped = engine::StateDump::Take(engine_);
         }
     }
     bool SaveScreenshot(const engine::RenderList& /*list*/, const std::filesystem::path& /*file*/,
@@ -100,6 +100,7 @@ public:
 
 private:
     engine::Engine& engine_;
+    engine::StateDigest digest_;
     long dumpFrame_;
     long frame_ = 0;
 };

@@ -291,4 +291,73 @@ json FieldTraits<AnimationState>::Save(const AnimationState& value, const FieldW
             {"events", FieldTraits<std::vector<AnimationEvent>>::Save(value.events, writer)}};
 }
 
+// Each Hash writes its members as the Save above would be written: by name.
+void FieldTraits<std::map<std::string, bool>>::Hash(const std::map<std::string, bool>& value,
+                                                    StateHasher& out) {
+    out.Raw('{');
+    bool first = true;
+    for (const auto& [name, flag] : value) {
+        out.Key(name, first);
+        out.Bool(flag);
+        first = false;
+    }
+    out.Raw('}');
+}
+
+void FieldTraits<AnimationKey>::Hash(const AnimationKey& value, StateHasher& out) {
+    out.Raw('{');
+    out.Key("time", true);
+    out.Number(value.time);
+    if (!value.value.empty()) {
+        out.Key("value", false);
+        FieldTraits<std::vector<float>>::Hash(value.value, out);
+    }
+    out.Raw('}');
+}
+
+void FieldTraits<AnimationTrack>::Hash(const AnimationTrack& value, StateHasher& out) {
+    out.Raw('{');
+    if (!value.frames.empty()) {
+        out.Key("frames", true);
+        FieldTraits<std::vector<PictureName>>::Hash(value.frames, out);
+    }
+    out.Key("keys", value.frames.empty());
+    FieldTraits<std::vector<AnimationKey>>::Hash(value.keys, out);
+    out.Key("property", false);
+    out.Text(value.property);
+    out.Key("target", false);
+    out.Text(value.target);
+    out.Raw('}');
+}
+
+void FieldTraits<AnimationEvent>::Hash(const AnimationEvent& value, StateHasher& out) {
+    out.Raw('{');
+    if (!value.call.argument.is_null()) {
+        out.Key("arg", true);
+        out.Json(value.call.argument);
+    }
+    out.Key("call", value.call.argument.is_null());
+    out.Text(value.call.call);
+    out.Key("time", false);
+    out.Number(value.time);
+    out.Raw('}');
+}
+
+void FieldTraits<AnimationState>::Hash(const AnimationState& value, StateHasher& out) {
+    out.Raw('{');
+    out.Key("events", true);
+    FieldTraits<std::vector<AnimationEvent>>::Hash(value.events, out);
+    out.Key("length", false);
+    out.Number(value.length);
+    out.Key("loop", false);
+    out.Bool(value.loop);
+    out.Key("name", false);
+    out.Text(value.name);
+    out.Key("tracks", false);
+    FieldTraits<std::vector<AnimationTrack>>::Hash(value.tracks, out);
+    out.Key("when", false);
+    FieldTraits<std::map<std::string, bool>>::Hash(value.when, out);
+    out.Raw('}');
+}
+
 }  // namespace engine

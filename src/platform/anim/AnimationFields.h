@@ -15,6 +15,7 @@ template <>
 struct FieldTraits<std::map<std::string, bool>> {
     static bool Load(std::map<std::string, bool>& out, const json& in, FieldReader& reader);
     static json Save(const std::map<std::string, bool>& value, const FieldWriter& writer);
+    static void Hash(const std::map<std::string, bool>& value, StateHasher& out);
 };
 
 // {"time": 0.4, "value": [10]}
@@ -22,6 +23,7 @@ template <>
 struct FieldTraits<AnimationKey> {
     static bool Load(AnimationKey& out, const json& in, FieldReader& reader);
     static json Save(const AnimationKey& value, const FieldWriter& writer);
+    static void Hash(const AnimationKey& value, StateHasher& out);
 };
 
 // {"target": "Barrel", "property": "rotation", "keys": [...], "frames": [...]}
@@ -29,6 +31,7 @@ template <>
 struct FieldTraits<AnimationTrack> {
     static bool Load(AnimationTrack& out, const json& in, FieldReader& reader);
     static json Save(const AnimationTrack& value, const FieldWriter& writer);
+    static void Hash(const AnimationTrack& value, StateHasher& out);
 };
 
 // {"time": 0.5, "call": "Kind.Operation", "arg": optional}
@@ -36,6 +39,7 @@ template <>
 struct FieldTraits<AnimationEvent> {
     static bool Load(AnimationEvent& out, const json& in, FieldReader& reader);
     static json Save(const AnimationEvent& value, const FieldWriter& writer);
+    static void Hash(const AnimationEvent& value, StateHasher& out);
 };
 
 // {"name": "Attack", "when": {...}, "length": 0.8, "loop": true, "tracks": [...], "events": [...]}
@@ -43,6 +47,7 @@ template <>
 struct FieldTraits<AnimationState> {
     static bool Load(AnimationState& out, const json& in, FieldReader& reader);
     static json Save(const AnimationState& value, const FieldWriter& writer);
+    static void Hash(const AnimationState& value, StateHasher& out);
 };
 
 // Numbers per key of a track property (0 for "sprite", whose keys only carry times); -1 if unknown.

@@ -178,6 +178,20 @@ json FieldTraits<Binding>::Save(const Binding& value, const FieldWriter& writer)
     return out;
 }
 
+void FieldTraits<Binding>::Hash(const Binding& value, StateHasher& out) {
+    // The members in the order Save's object writes them: by name.
+    out.Raw('{');
+    if (!value.argument.is_null()) {
+        out.Key("arg", true);
+        out.Json(value.argument);
+    }
+    out.Key("call", value.argument.is_null());
+    out.Text(value.call);
+    out.Key("target", false);
+    out.Object(value.target.Get());
+    out.Raw('}');
+}
+
 bool Binding::Invoke(const TypeRegistry& types) const {
     GameObject* object = target.Get();
     return object != nullptr && InvokeOn(*object, types);

@@ -11,6 +11,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
+#include "platform/state/StateHasher.h"
 
 #include <nlohmann/json.hpp>
 
@@ -78,6 +79,18 @@ struct EnumNames;
 template <class T, class Enable = void>
 struct FieldTraits;
 
+namespace detail {
+// A value into the state digest: by its traits' Hash, or through the JSON that it saves.
+template <class T>
+void HashField(const T& value, StateHasher& out) {
+    if constexpr (requires { FieldTraits<T>::Hash(value, out); }) {
+        FieldTraits<T>::Hash(value, out);
+    } else {
+        out.Json(FieldTraits<T>::Save(value, out.References()));
+    }
+}
+}  // namespace detail
+
 template <>
 struct FieldTraits<int> {
     static constexpr const char* kExpected = "a whole number";
@@ -101,6 +114,7 @@ struct FieldTraits<int> {
         return false;
     }
     static json Save(int value, const FieldWriter& /*writer*/) { return value; }
+    static void Hash(int value, StateHasher& out) { out.Int(value); }
 };
 
 namespace detail {
@@ -116,6 +130,7 @@ struct FieldTraits<float> {
         return detail::LoadFloat(in, out, reader, kExpected);
     }
     static json Save(float value, const FieldWriter& /*writer*/) { return value; }
+    static void Hash(float value, StateHasher& out) { out.Number(value); }
 };
 
 template <>
@@ -130,6 +145,7 @@ struct FieldTraits<bool> {
         return true;
     }
     static json Save(bool value, const FieldWriter& /*writer*/) { return value; }
+    static void Hash(bool value, StateHasher& out) { out.Bool(value); }
 };
 
 template <>
@@ -144,6 +160,7 @@ struct FieldTraits<std::string> {
         return true;
     }
     static json Save(const std::string& value, const FieldWriter& /*writer*/) { return value; }
+    static void Hash(const std::string& value, StateHasher& out) { out.Text(value); }
 };
 
 namespace detail {
@@ -166,6 +183,13 @@ struct FieldTraits<Vec2> {
         return true;
     }
     static json Save(Vec2 value, const FieldWriter& /*writer*/) { return json::array({value.x, value.y}); }
+    static void Hash(Vec2 value, StateHasher& out) {
+        out.Raw('[');
+        out.Number(value.x);
+        out.Raw(',');
+        out.Number(value.y);
+        out.Raw(']');
+    }
 };
 
 template <>
@@ -190,6 +214,15 @@ struct FieldTraits<Vec3> {
     static json Save(Vec3 value, const FieldWriter& /*writer*/) {
         return json::array({value.x, value.y, value.z});
     }
+    static void Hash(Vec3 value, StateHasher& out) {
+        out.Raw('[');
+        out.Number(value.x);
+        out.Raw(',');
+        out.Number(value.y);
+        out.Raw(',');
+        out.Number(value.z);
+        out.Raw(']');
+    }
 };
 
 template <>
@@ -198,6 +231,17 @@ struct FieldTraits<Color> {
     static bool Load(Color& out, const json& in, FieldReader& reader);
     static json Save(Color value, const FieldWriter& /*writer*/) {
         return json::array({value.RedByte(), value.GreenByte(), value.BlueByte(), value.AlphaByte()});
+    }
+    static void Hash(Color value, StateHasher& out) {
+        out.Raw('[');
+        out.Int(value.RedByte());
+        out.Raw(',');
+        out.Int(value.GreenByte());
+        out.Raw(',');
+        out.Int(value.BlueByte());
+        out.Raw(',');
+        out.Int(value.AlphaByte());
+        out.Raw(']');
     }
 };
 
@@ -229,6 +273,15 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
         }
         return static_cast<int>(value);
     }
+    static void Hash(E value, StateHasher& out) {
+        for (const auto& [candidate, name] : EnumNames<E>::kNames) {
+            if (candidate == value) {
+                out.Text(name);
+                return;
+            }
+        }
+        out.Int(static_cast<int>(value));
+    }
 };
 
 template <AssetKind K>
@@ -253,6 +306,13 @@ struct FieldTraits<AssetName<K>> {
     static json Save(const AssetName<K>& value, const FieldWriter& /*writer*/) {
         return value.value.empty() ? json(nullptr) : json(value.value);
     }
+    static void Hash(const AssetName<K>& value, StateHasher& out) {
+        if (value.value.empty()) {
+            out.Null();
+        } else {
+            out.Text(value.value);
+        }
+    }
 };
 
 template <>
@@ -276,6 +336,9 @@ struct FieldTraits<TemplateRef> {
     }
     static json Save(const TemplateRef& value, const FieldWriter& writer) {
         return value ? writer.DescribeObject(value->Root()) : json(nullptr);
+    }
+    static void Hash(const TemplateRef& value, StateHasher& out) {
+        out.Object(value ? value->Root() : nullptr);
     }
 };
 
@@ -315,6 +378,14 @@ struct FieldTraits<Ref<T>> {
             return writer.DescribeObject(&target->Object());
         }
     }
+    static void Hash(const Ref<T>& value, StateHasher& out) {
+        const T* target = value.Get();
+        if constexpr (std::is_same_v<T, GameObject>) {
+            out.Object(target);
+        } else {
+            out.Object(target == nullptr ? nullptr : &target->Object());
+        }
+    }
     static void Remap(Ref<T>& value, const RemapTable& table) {
         const auto found = table.find(value.RawTarget());
         if (found != table.end() && value.IsSet()) {
@@ -328,6 +399,7 @@ template <>
 struct FieldTraits<Binding> {
     static bool Load(Binding& out, const json& in, FieldReader& reader);
     static json Save(const Binding& value, const FieldWriter& writer);
+    static void Hash(const Binding& value, StateHasher& out);
     static void Remap(Binding& value, const RemapTable& table) {
         FieldTraits<Ref<GameObject>>::Remap(value.target, table);
     }
@@ -356,6 +428,16 @@ struct FieldTraits<std::vector<T>> {
         }
         return list;
     }
+    static void Hash(const std::vector<T>& value, StateHasher& out) {
+        out.Raw('[');
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (i > 0) {
+                out.Raw(',');
+            }
+            detail::HashField(value[i], out);
+        }
+        out.Raw(']');
+    }
     static void Remap(std::vector<T>& value, const RemapTable& table) {
         if constexpr (requires(T & v) { FieldTraits<T>::Remap(v, table); }) {
             for (T& element : value) {
@@ -376,6 +458,7 @@ struct FieldTraits<char> {
         return true;
     }
     static json Save(char value, const FieldWriter& /*writer*/) { return value != 0; }
+    static void Hash(char value, StateHasher& out) { out.Bool(value != 0); }
 };
 
 struct FieldInfo {
@@ -384,6 +467,8 @@ struct FieldInfo {
     bool authored = true;
     std::function<bool(Component&, const json&, FieldReader&)> load;
     std::function<json(const Component&, const FieldWriter&)> save;
+    // The value as save would write it, streamed into the state digest.
+    std::function<void(const Component&, StateHasher&)> hash;
     std::function<void(Component&, const RemapTable&)> remap;
 };
 
@@ -470,6 +555,7 @@ public:
             return true;
         };
         field.save = [](const Component& c, const FieldWriter&) { return json(c.Enabled()); };
+        field.hash = [](const Component& c, StateHasher& out) { out.Bool(c.Enabled()); };
         info_->fields.push_back(std::move(field));
         return *this;
     }
@@ -489,6 +575,9 @@ private:
         };
         field.save = [member](const Component& c, const FieldWriter& writer) {
             return FieldTraits<F>::Save(static_cast<const T&>(c).*member, writer);
+        };
+        field.hash = [member](const Component& c, StateHasher& out) {
+            detail::HashField(static_cast<const T&>(c).*member, out);
         };
         if constexpr (requires(F & v, const RemapTable& t) { FieldTraits<F>::Remap(v, t); }) {
             field.remap = [member](Component& c, const RemapTable& table) {

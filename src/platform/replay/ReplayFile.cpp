@@ -18,8 +18,6 @@ namespace {
 
 constexpr std::uintmax_t kLargestFile = 1ULL << 30U;
 constexpr std::array<char, 5> kPhaseLetters{'B', 'M', 'S', 'E', 'C'};
-constexpr std::uint64_t kFnvOffset = 14695981039346656037ULL;
-constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
 
 struct LineError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -378,95 +376,103 @@ std::string ReplayFile::Line(const ReplayEvent& event) {
     return Dump({{event.kind, event.value}});
 }
 
-std::string ReplayDigestWriter::Line(std::uint64_t frame, const StateDump& dump) {
-    json line = {{"frame", frame}, {"digest", StateDump::Hex(dump.Digest())}};
-    json fields = json::array();
-    std::vector<ObjectId> gone;
-    json added = json::array();
-    json changed = json::array();
+std::string ReplayDigestWriter::Line(std::uint64_t frame, Engine& engine) {
     for (auto& [id, live] : live_) {
         live.seen = false;
     }
-    const auto& entries = dump.Entries();
-    for (std::size_t begin = 0; begin < entries.size();) {
-        const StateEntry& first = entries[begin];
-        std::size_t end = begin;
-        std::vector<std::uint32_t> objectFields;
-        std::vector<std::uint16_t> hashes;
-        for (; end < entries.size() && entries[end].objectId == first.objectId; ++end) {
-            auto [found, isNew] =
-                fieldIndex_.try_emplace(entries[end].field, static_cast<std::uint32_t>(fieldIndex_.size()));
-            if (isNew) {
-                fields.push_back(entries[end].field);
-            }
-            objectFields.push_back(found->second);
-            hashes.push_back(StateDump::ValueHash(entries[end]));
-        }
-        begin = end;
-        const auto live = live_.find(first.objectId);
-        if (live != live_.end() && live->second.fields == objectFields) {
-            live->second.seen = true;
-            for (std::size_t i = 0; i < hashes.size(); ++i) {
-                if (live->second.hashes[i] != hashes[i]) {
-                    changed.push_back(live->second.firstKey + i);
-                    changed.push_back(hashes[i]);
-                }
-            }
-            live->second.hashes = std::move(hashes);
-            continue;
-        }
-        if (live != live_.end()) {
-            // Its components changed: it goes and comes again with its new entries.
-            gone.push_back(first.objectId);
-            live_.erase(live);
-        }
-        json shown = json::array({first.objectId, first.object});
-        const auto shape = shapes_.find(first.object);
-        if (shape != shapes_.end() && shape->second.fields == objectFields) {
-            json differing = json::array();
-            for (std::size_t i = 0; i < hashes.size(); ++i) {
-                if (shape->second.hashes[i] != hashes[i]) {
-                    differing.push_back(i);
-                    differing.push_back(hashes[i]);
-                }
-            }
-            shown.push_back(hashes.size());
-            shown.push_back(std::move(differing));
-        } else {
-            json pairs = json::array();
-            for (std::size_t i = 0; i < hashes.size(); ++i) {
-                pairs.push_back(objectFields[i]);
-                pairs.push_back(hashes[i]);
-            }
-            shown.push_back(std::move(pairs));
-        }
-        added.push_back(std::move(shown));
-        shapes_[first.object] = {objectFields, hashes};
-        live_[first.objectId] = Live{std::move(objectFields), std::move(hashes), nextKey_, true};
-        nextKey_ += static_cast<std::uint32_t>(live_[first.objectId].fields.size());
-    }
+    gone_.clear();
+    added_ = json::array();
+    changed_.clear();
+    const std::uint64_t digest = digest_.Take(engine, this);
+    EndObject();
     for (auto it = live_.begin(); it != live_.end();) {
         if (!it->second.seen) {
-            gone.push_back(it->first);
+            gone_.push_back(it->first);
             it = live_.erase(it);
         } else {
             ++it;
         }
     }
-    if (!fields.empty()) {
-        line["fields"] = std::move(fields);
+    json line = {{"frame", frame}, {"digest", StateDump::Hex(digest)}};
+    const std::vector<std::string>& names = digest_.FieldNames();
+    if (namesWritten_ < names.size()) {
+        line["fields"] =
+            std::vector<std::string>(names.begin() + static_cast<std::ptrdiff_t>(namesWritten_), names.end());
+        namesWritten_ = names.size();
     }
-    if (!gone.empty()) {
-        std::sort(gone.begin(), gone.end());
-        line["gone"] = gone;
+    if (!gone_.empty()) {
+        std::sort(gone_.begin(), gone_.end());
+        line["gone"] = gone_;
     }
-    if (!added.empty()) {
-        line["new"] = std::move(added);
+    if (!added_.empty()) {
+        line["new"] = std::move(added_);
     }
-    if (!changed.empty()) {
-        line["set"] = std::move(changed);
+    if (!changed_.empty()) {
+        line["set"] = changed_;
     }
     return Dump(line);
+}
+
+void ReplayDigestWriter::Object(ObjectId id, std::string_view path) {
+    EndObject();
+    walking_ = true;
+    id_ = id;
+    path_ = path;
+    fields_.clear();
+    hashes_.clear();
+}
+
+void ReplayDigestWriter::Entry(std::uint32_t field, std::uint16_t valueHash, std::string_view /*value*/) {
+    fields_.push_back(field);
+    hashes_.push_back(valueHash);
+}
+
+void ReplayDigestWriter::EndObject() {
+    if (!walking_) {
+        return;
+    }
+    walking_ = false;
+    const auto live = live_.find(id_);
+    if (live != live_.end() && live->second.fields == fields_) {
+        live->second.seen = true;
+        for (std::size_t i = 0; i < hashes_.size(); ++i) {
+            if (live->second.hashes[i] != hashes_[i]) {
+                changed_.push_back(live->second.firstKey + static_cast<std::uint32_t>(i));
+                changed_.push_back(hashes_[i]);
+            }
+        }
+        live->second.hashes.swap(hashes_);
+        return;
+    }
+    if (live != live_.end()) {
+        // Its components changed: it goes and comes again with its new entries.
+        gone_.push_back(id_);
+        live_.erase(live);
+    }
+    json shown = json::array({id_, path_});
+    const auto shape = shapes_.find(path_);
+    if (shape != shapes_.end() && shape->second.fields == fields_) {
+        json differing = json::array();
+        for (std::size_t i = 0; i < hashes_.size(); ++i) {
+            if (shape->second.hashes[i] != hashes_[i]) {
+                differing.push_back(i);
+                differing.push_back(hashes_[i]);
+            }
+        }
+        shown.push_back(hashes_.size());
+        shown.push_back(std::move(differing));
+    } else {
+        json pairs = json::array();
+        for (std::size_t i = 0; i < hashes_.size(); ++i) {
+            pairs.push_back(fields_[i]);
+            pairs.push_back(hashes_[i]);
+        }
+        shown.push_back(std::move(pairs));
+    }
+    added_.push_back(std::move(shown));
+    shapes_[path_] = {fields_, hashes_};
+    live_[id_] = Live{fields_, hashes_, nextKey_, true};
+    nextKey_ += static_cast<std::uint32_t>(fields_.size());
 }
 
 std::string ReplayFile::EndLine(std::uint64_t frames) {
@@ -483,10 +489,10 @@ std::string ReplayFile::ContentDigest(const std::filesystem::path& folder) {
         }
     }
     std::sort(files.begin(), files.end());
-    std::uint64_t hash = kFnvOffset;
+    std::uint64_t hash = StateHasher::kFnvOffset;
     const auto mix = [&hash](const char* data, std::size_t size) {
         for (std::size_t i = 0; i < size; ++i) {
-            hash = (hash ^ static_cast<unsigned char>(data[i])) * kFnvPrime;
+            hash = (hash ^ static_cast<unsigned char>(data[i])) * StateHasher::kFnvPrime;
         }
     };
     std::array<char, 1U << 16U> buffer{};

@@ -7,6 +7,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/scene/Ref.h"
+#include "platform/state/StateDigest.h"
 
 #include <nlohmann/json.hpp>
 
@@ -65,15 +66,15 @@ struct ReplayDigest {
     std::vector<std::pair<std::uint32_t, std::uint16_t>> changed;
 };
 
-class StateDump;
+class Engine;
 
-// Turns state dumps into digest records and their lines: it remembers what the file already holds, so
-// each line carries only what changed, and a new object shaped like the previous one of its path only
-// the hashes that differ from it.
-class ReplayDigestWriter {
+// Turns the engine's state into digest records and their lines: it remembers what the file already
+// holds, so each line carries only what changed, and a new object shaped like the previous one of its
+// path only the hashes that differ from it.
+class ReplayDigestWriter : private StateDigest::Visitor {
 public:
-    // The record for the dump and its line (with its line break).
-    std::string Line(std::uint64_t frame, const StateDump& dump);
+    // The record of the engine's state as it is now and its line (with its line break).
+    std::string Line(std::uint64_t frame, Engine& engine);
 
 private:
     struct Live {
@@ -86,10 +87,27 @@ private:
         std::vector<std::uint32_t> fields;
         std::vector<std::uint16_t> hashes;
     };
-    std::unordered_map<std::string, std::uint32_t> fieldIndex_;
+
+    void Object(ObjectId id, std::string_view path) override;
+    void Entry(std::uint32_t field, std::uint16_t valueHash, std::string_view value) override;
+    // Compares the object just walked with what the file holds of it.
+    void EndObject();
+
+    StateDigest digest_;
+    std::size_t namesWritten_ = 0;
     std::unordered_map<ObjectId, Live> live_;
     std::unordered_map<std::string, Shape> shapes_;
     std::uint32_t nextKey_ = 0;
+    // The object being walked.
+    bool walking_ = false;
+    ObjectId id_ = 0;
+    std::string path_;
+    std::vector<std::uint32_t> fields_;
+    std::vector<std::uint16_t> hashes_;
+    // What the line being made holds.
+    std::vector<ObjectId> gone_;
+    nlohmann::json added_;
+    std::vector<std::uint32_t> changed_;
 };
 
 using ReplayRecord = std::variant<ReplayFrames, ReplayEvent, ReplayDigest>;

@@ -164,10 +164,11 @@ void ReplayPlayer::Remember(const ReplayDigest& digest) {
 void ReplayPlayer::Check(const ReplayDigest& digest) {
     Remember(digest);
     ++checked_;
-    const StateDump dump = StateDump::Take(engine_);
-    if (dump.Digest() == digest.digest) {
+    if (digest_.Take(engine_) == digest.digest) {
         return;
     }
+    // Only a departure needs the whole state, to name what departed.
+    const StateDump dump = StateDump::Take(engine_);
     std::unordered_map<std::string, std::uint32_t> fieldIndex;
     for (std::uint32_t i = 0; i < replay_.fieldNames.size(); ++i) {
         fieldIndex.emplace(replay_.fieldNames[i], i);

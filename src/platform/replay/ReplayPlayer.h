@@ -79,6 +79,7 @@ private:
     std::unordered_map<ObjectId, Recorded> recorded_;
     std::unordered_map<std::uint32_t, std::pair<ObjectId, std::uint32_t>> keys_;
     std::uint32_t nextKey_ = 0;
+    StateDigest digest_;
     Status status_ = Status::Playing;
     std::string message_;
 };

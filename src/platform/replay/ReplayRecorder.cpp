@@ -3,7 +3,6 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scenes/SceneManager.h"
-#include "platform/state/StateDump.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -142,7 +141,7 @@ void ReplayRecorder::CloseRun() {
 
 void ReplayRecorder::WriteDigest() {
     digestedAt_ = frames_;
-    Append(digests_.Line(frames_, StateDump::Take(engine_)));
+    Append(digests_.Line(frames_, engine_));
 }
 
 void ReplayRecorder::Append(const std::string& line) {

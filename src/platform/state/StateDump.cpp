@@ -1,96 +1,51 @@
 #include "platform/state/StateDump.h"
 
-#include "platform/content/TypeRegistry.h"
-#include "platform/engine/Engine.h"
-#include "platform/prefs/Prefs.h"
-#include "platform/scene/Scene.h"
-#include "platform/time/Time.h"
+#include "platform/state/StateDigest.h"
+#include "platform/state/StateHasher.h"
 
+#include <algorithm>
 #include <array>
 
 namespace engine {
 
 namespace {
 
-constexpr std::uint64_t kFnvOffset = 14695981039346656037ULL;
-constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
-
-std::uint64_t Mix(std::uint64_t hash, const std::string& text) {
-    for (const char c : text) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * kFnvPrime;
-    }
-    return (hash ^ 0xFFU) * kFnvPrime;  // a separator no UTF-8 text contains
-}
-
-// References are written as the path and id of what they point at: enough to tell two states apart
-// without repeating the other object's own entries.
-class ReferenceWriter : public FieldWriter {
+// Keeps every entry of a walk, with its object and value as text.
+class DumpVisitor : public StateDigest::Visitor {
 public:
-    json DescribeObject(const GameObject* object) const override {
-        if (object == nullptr) {
-            return nullptr;
-        }
-        return object->Path() + "#" + std::to_string(object->Id());
+    DumpVisitor(StateDump& dump, const StateDigest& digest) : dump_(dump), digest_(digest) {}
+
+    void Object(ObjectId id, std::string_view path) override {
+        id_ = id;
+        path_ = path;
     }
+    void Entry(std::uint32_t field, std::uint16_t /*valueHash*/, std::string_view value) override {
+        dump_.Add({id_, path_, digest_.FieldNames()[field], std::string(value)});
+    }
+    bool WantsText() const override { return true; }
+
+private:
+    StateDump& dump_;
+    const StateDigest& digest_;
+    ObjectId id_ = 0;
+    std::string path_;
 };
-
-std::string Text(const json& value) {
-    return value.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-json Triple(Vec3 v) {
-    return json::array({v.x, v.y, v.z});
-}
-
-void AddObject(StateDump& dump, const GameObject& object, const TypeRegistry& types,
-               const FieldWriter& writer) {
-    const std::string path = object.Path();
-    const auto add = [&](std::string field, const json& value) {
-        dump.Add({object.Id(), path, std::move(field), Text(value)});
-    };
-    add("active", object.ActiveSelf());
-    add("tag", object.Tag());
-    add("position", Triple(object.LocalPosition()));
-    add("rotation", object.LocalRotation());
-    add("scale", Triple(object.LocalScale()));
-    for (const auto& component : object.Components()) {
-        const TypeInfo* type = types.Find(component->Kind());
-        const std::string kind = type != nullptr ? type->name : "unregistered";
-        add(kind + ".enabled", component->Enabled());
-        if (type == nullptr) {
-            continue;
-        }
-        for (const FieldInfo& field : type->fields) {
-            if (field.name != "enabled") {
-                add(kind + "." + field.name, field.save(*component, writer));
-            }
-        }
-    }
-}
 
 }  // namespace
 
 StateDump StateDump::Take(Engine& engine) {
     StateDump dump;
-    const ReferenceWriter writer;
-    for (const GameObject* object : engine.GetScene().AllObjects()) {
-        AddObject(dump, *object, engine.Types(), writer);
-    }
-    dump.Add({0, "", "speed", Text(engine.GetTime().TimeScale())});
-    dump.Add({0, "", "gameTime", Text(engine.GetTime().GameTime())});
-    for (const auto& [key, value] : engine.GetPrefs().Ints()) {
-        dump.Add({0, "", "prefs." + key, Text(value)});
-    }
-    for (const auto& [key, value] : engine.GetPrefs().Strings()) {
-        dump.Add({0, "", "prefs." + key, Text(value)});
-    }
+    StateDigest digest;
+    DumpVisitor visitor(dump, digest);
+    digest.Take(engine, &visitor);
     return dump;
 }
 
 std::uint64_t StateDump::Digest() const {
-    std::uint64_t hash = kFnvOffset;
+    std::uint64_t hash = StateHasher::kFnvOffset;
     for (const StateEntry& entry : entries_) {
-        hash = Mix(Mix(Mix(hash, entry.object), entry.field), entry.value);
+        hash = StateHasher::Mix(StateHasher::Mix(StateHasher::Mix(hash, entry.object), entry.field),
+                                entry.value);
     }
     return hash;
 }
@@ -107,9 +62,7 @@ std::string StateDump::Hex(std::uint64_t digest) {
 }
 
 std::uint16_t StateDump::ValueHash(const StateEntry& entry) {
-    std::uint64_t hash = Mix(kFnvOffset, entry.value);
-    hash ^= hash >> 32U;
-    return static_cast<std::uint16_t>(hash ^ (hash >> 16U));
+    return StateHasher::Fold(StateHasher::Mix(StateHasher::kFnvOffset, entry.value));
 }
 
 std::string StateDump::Describe(const StateEntry& entry, const std::string& expectation) {

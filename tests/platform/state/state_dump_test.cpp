@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Scene.h"
+#include "platform/state/StateDigest.h"
 #include "platform/state/StateDump.h"
 #include "platform/time/Time.h"
 
@@ -14,6 +15,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 using engine::GameObject;
 using engine::StateDump;
@@ -59,6 +62,29 @@ TEST(StateDumpTest, ObjectIdsOnlyNameObjects) {
     engine->GetScene().DestroyImmediate(engine->GetScene().CreateObject("Scratch"));
     SmallGame b;
     EXPECT_EQ(StateDump::Take(*a.engine).Digest(), StateDump::Take(*b.engine).Digest());
+}
+
+// The digest streamed from the game without any text is the digest of the dump's texts, entry by entry.
+TEST(StateDumpTest, TheStreamedDigestIsTheDigestOfTheDump) {
+    SmallGame game;
+    game.engine->GetPrefs().SetString("Language", "Türkçe");
+    const StateDump dump = StateDump::Take(*game.engine);
+    struct Hashes : engine::StateDigest::Visitor {
+        void Object(engine::ObjectId /*id*/, std::string_view /*path*/) override {}
+        void Entry(std::uint32_t /*field*/, std::uint16_t valueHash, std::string_view /*value*/) override {
+            hashes.push_back(valueHash);
+        }
+        std::vector<std::uint16_t> hashes;
+    } visitor;
+    engine::StateDigest digest;
+    EXPECT_EQ(digest.Take(*game.engine, &visitor), dump.Digest());
+    ASSERT_EQ(digest.Entries(), dump.Entries().size());
+    ASSERT_EQ(visitor.hashes.size(), dump.Entries().size());
+    for (std::size_t i = 0; i < visitor.hashes.size(); ++i) {
+        EXPECT_EQ(visitor.hashes[i], StateDump::ValueHash(dump.Entries()[i])) << dump.Entries()[i].field;
+    }
+    // A second walk by the same digest (its names already numbered) gives the same.
+    EXPECT_EQ(digest.Take(*game.engine), dump.Digest());
 }
 
 struct ChangeCase {
