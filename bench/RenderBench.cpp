@@ -63,7 +63,8 @@ ListCounts Count(const engine::RenderList& list) {
             if (right < 0 || left > kScreenWidth || bottom < 0 || top > kScreenHeight) {
                 ++counts.offScreen;
             }
-            current = item.quad.ellipse || item.quad.cornerRadius > 0 ? std::string() : item.quad.picture;
+            current =
+                item.quad.ellipse || item.quad.cornerRadius > 0 ? std::string() : item.quad.picture.Name();
         } else if (item.kind == engine::DrawItem::Kind::Text) {
             current = "\t" + item.text.text;
             texture.clear();  // a text never shares its texture with the item before it

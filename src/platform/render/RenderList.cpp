@@ -24,12 +24,12 @@ void RenderList::AddText(DrawText text) {
     items_.push_back(std::move(item));
 }
 
-void RenderList::AddRect(const Rect& screenRect, Color colour, std::string picture) {
+void RenderList::AddRect(const Rect& screenRect, Color colour, Picture picture) {
     DrawQuad quad;
     // Screen y grows downwards: the picture's bottom edge is the rectangle's larger y.
     quad.corners = {Vec2{screenRect.XMin(), screenRect.YMax()}, Vec2{screenRect.XMax(), screenRect.YMax()},
                     Vec2{screenRect.XMax(), screenRect.YMin()}, Vec2{screenRect.XMin(), screenRect.YMin()}};
-    quad.picture = std::move(picture);
+    quad.picture = picture;
     quad.colour = colour;
     AddQuad(std::move(quad));
 }

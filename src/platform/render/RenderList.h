@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Math.h"
+#include "platform/render/Picture.h"
 
 #include <array>
 #include <string>
@@ -45,7 +46,7 @@ struct EnumNames<TextAlignment> {
 struct DrawQuad {
     // Corners in screen pixels: bottom-left, bottom-right, top-right, top-left of the picture.
     std::array<Vec2, 4> corners;
-    std::string picture;  // empty: a plain coloured quad
+    Picture picture;  // none: a plain coloured quad
     Color colour;
     // The visible part of the picture, in 0..1 of its width and height (fill amounts, flips): u grows
     // to the right, v upwards from the picture's bottom edge, so corners[0] shows (u0, v0), corners[1]
@@ -54,6 +55,8 @@ struct DrawQuad {
     bool ellipse = false;  // a filled ellipse inside the quad (particles, range circles without a picture)
     // Pixels; rounded corners of a plain quad (rounded user-interface images).
     float cornerRadius = 0;
+
+    bool operator==(const DrawQuad&) const = default;
 };
 
 struct DrawLine {
@@ -90,7 +93,7 @@ public:
     void AddLine(DrawLine line);
     void AddText(DrawText text);
     // An axis-aligned rectangle in screen pixels (x, y = top left).
-    void AddRect(const Rect& screenRect, Color colour, std::string picture = {});
+    void AddRect(const Rect& screenRect, Color colour, Picture picture = {});
     // A text placed in such a rectangle.
     void AddLabel(std::string text, std::string font, float pixelSize, Color colour, const Rect& screenRect,
                   TextAlignment alignment = TextAlignment::MiddleCenter);

@@ -173,7 +173,7 @@ private:
         DrawQuad quad;
         quad.corners = WorldCorners(
             world.position, {sprite.size.x * scale.x / 2, sprite.size.y * scale.y / 2}, world.rotation);
-        quad.picture = sprite.sprite.value;
+        quad.picture = Picture::Named(sprite.sprite.value);
         quad.colour = sprite.colour;
         quad.ellipse = sprite.sprite.Empty() && sprite.ellipse;
         if (sprite.flipX) {
@@ -204,6 +204,7 @@ private:
         const float bottom = anchor.y - area.y / 2;
         const float right = left + area.x;
         const float top = bottom + area.y;
+        const Picture picture = Picture::Named(sprite.sprite.value);
         constexpr int kMaxTilesPerSide = 256;
         const float firstColumn = std::floor(left / tile.x) * tile.x;
         const float firstRow = std::floor(bottom / tile.y) * tile.y;
@@ -224,7 +225,7 @@ private:
                 DrawQuad quad;
                 quad.corners = WorldCorners({centre.x + offset.x, centre.y + offset.y, centre.z},
                                             {(x1 - x0) / 2, (y1 - y0) / 2}, rotation);
-                quad.picture = sprite.sprite.value;
+                quad.picture = picture;
                 quad.colour = sprite.colour;
                 quad.u0 = (x0 - x) / tile.x;
                 quad.u1 = (x1 - x) / tile.x;
@@ -260,7 +261,7 @@ private:
             const float size = system.startSize + (system.endSize - system.startSize) * t;
             DrawQuad quad;
             quad.corners = WorldCorners(Vec3(particle.position), {size / 2, size / 2}, 0);
-            quad.picture = system.sprite.value;
+            quad.picture = Picture::Named(system.sprite.value);
             quad.colour = Color::Lerp(system.startColour, system.endColour, t);
             quad.ellipse = system.sprite.Empty();
             AddQuad(std::move(quad));
@@ -269,7 +270,7 @@ private:
 
     void DrawCanvas(const Canvas& canvas) {
         for (const GameObject* element : ui_.ElementsInDrawOrder(canvas)) {
-            const auto geometry = ui_.Geometry(*element);
+            const auto geometry = ui_.Geometry(*element, camera_);
             if (!geometry) {
                 continue;
             }
@@ -299,7 +300,7 @@ private:
 
     void DrawImage(const Image& image, const UISystem::ElementGeometry& geometry) {
         DrawQuad quad;
-        quad.picture = image.sprite.value;
+        quad.picture = Picture::Named(image.sprite.value);
         quad.colour = image.colour;
         if (const auto* button = image.Object().GetComponent<Button>();
             button != nullptr && button->Enabled()) {

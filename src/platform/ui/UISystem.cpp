@@ -95,6 +95,13 @@ void CollectElements(GameObject& object, const GameObject& canvasObject, std::ve
 }  // namespace
 
 std::optional<UISystem::ElementGeometry> UISystem::Geometry(const GameObject& element) const {
+    const Canvas* canvas = Canvas::Of(element);
+    const bool world = canvas != nullptr && canvas->renderMode == CanvasMode::World;
+    return Geometry(element, world ? Camera::Main(engine_.GetScene()) : nullptr);
+}
+
+std::optional<UISystem::ElementGeometry> UISystem::Geometry(const GameObject& element,
+                                                            const Camera* mainCamera) const {
     const auto* rectTransform = element.GetComponent<RectTransform>();
     const Canvas* canvas = Canvas::Of(element);
     if (rectTransform == nullptr || canvas == nullptr) {
@@ -102,7 +109,7 @@ std::optional<UISystem::ElementGeometry> UISystem::Geometry(const GameObject& el
     }
     ElementGeometry geometry;
     if (canvas->renderMode == CanvasMode::World) {
-        const Camera* camera = Camera::Main(engine_.GetScene());
+        const Camera* camera = mainCamera;
         if (camera == nullptr || camera->WorldUnitsPerPixel() <= 0) {
             return std::nullopt;
         }

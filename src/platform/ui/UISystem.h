@@ -40,6 +40,8 @@ public:
     std::optional<Rect> ScreenRect(const GameObject& element) const;
     // The same with the element's turn and text scale, for drawing.
     std::optional<ElementGeometry> Geometry(const GameObject& element) const;
+    // The same with the main camera already found (a frame's drawing asks for every element).
+    std::optional<ElementGeometry> Geometry(const GameObject& element, const Camera* mainCamera) const;
     // The screen-point-in-rectangle test (screen point in reference pixels, origin top left).
     bool RectangleContainsScreenPoint(const GameObject& element, Vec2 screenPoint) const;
     // Shown: active in the hierarchy, under an active canvas, on screen.

@@ -210,7 +210,7 @@ TEST(WorldDrawables, SpriteQuadIsScaledTurnedAndFlipped) {
     EXPECT_FLOAT_EQ(quad.u1, 0);
     EXPECT_FLOAT_EQ(quad.v0, 0);
     EXPECT_FLOAT_EQ(quad.v1, 1);
-    EXPECT_TRUE(quad.picture.empty());
+    EXPECT_TRUE(quad.picture.Empty());
 }
 
 // The camera shows x from -2.8125 to 2.8125 and y from -5 to 5. A unit square sprite centred at a point,
@@ -346,11 +346,11 @@ TEST(LabelDrawing, GlyphHeightFollowsTheCanvasKind) {
 
 TEST(RenderListRect, CornersRunFromTheBottomLeftAntiClockwise) {
     engine::RenderList list;
-    list.AddRect({10, 20, 30, 40}, Color::White(), "panel.png");
+    list.AddRect({10, 20, 30, 40}, Color::White(), engine::Picture::Named("panel.png"));
     ASSERT_EQ(list.Items().size(), 1U);
     const engine::DrawQuad& quad = list.Items().front().quad;
     ExpectCorners(quad, {{{10, 60}, {40, 60}, {40, 20}, {10, 20}}});
-    EXPECT_EQ(quad.picture, "panel.png");
+    EXPECT_EQ(quad.picture.Name(), "panel.png");
 }
 
 }  // namespace
@@ -370,7 +370,7 @@ TEST(RenderListTilingTest, TiledSpritesSitOnAWorldGridAndCropTheirEdges) {
     const engine::RenderList list = Build(*engine);
     std::vector<std::pair<float, float>> columns;
     for (const DrawItem& item : list.Items()) {
-        if (item.kind == DrawItem::Kind::Quad && item.quad.picture == "tile.png") {
+        if (item.kind == DrawItem::Kind::Quad && item.quad.picture.Name() == "tile.png") {
             columns.emplace_back(item.quad.u0, item.quad.u1);
             EXPECT_FLOAT_EQ(item.quad.v0, 0);
             EXPECT_FLOAT_EQ(item.quad.v1, 1);

@@ -111,7 +111,7 @@ void SdlCanvasRenderer::DrawQuadItem(const DrawQuad& quad, const Letterbox& box)
         DrawGeometry(Circle(), corners, kWholePicture, ToSdl(quad.colour));
         return;
     }
-    if (quad.picture.empty()) {
+    if (quad.picture.Empty()) {
         if (quad.cornerRadius > 0) {
             DrawRoundedQuad(corners, quad.cornerRadius * box.Scale(), ToSdl(quad.colour));
         } else {
@@ -122,7 +122,7 @@ void SdlCanvasRenderer::DrawQuadItem(const DrawQuad& quad, const Letterbox& box)
     // v counts up from the picture's bottom edge, texture rows count down from its top.
     const CornerUvs uv{
         {{quad.u0, 1 - quad.v0}, {quad.u1, 1 - quad.v0}, {quad.u1, 1 - quad.v1}, {quad.u0, 1 - quad.v1}}};
-    DrawGeometry(Picture(quad.picture), corners, uv, ToSdl(quad.colour));
+    DrawGeometry(PictureTexture(quad.picture), corners, uv, ToSdl(quad.colour));
 }
 
 void SdlCanvasRenderer::DrawRoundedQuad(const Corners& corners, float radius, SDL_Color colour) {
@@ -257,26 +257,28 @@ SdlCanvasRenderer::TexturePtr SdlCanvasRenderer::MakeTexture(SDL_Surface* surfac
     return texture;
 }
 
-SDL_Texture* SdlCanvasRenderer::Picture(const std::string& name) {
-    if (const auto found = pictures_.find(name); found != pictures_.end()) {
-        return found->second ? found->second.get() : Checker();
+SDL_Texture* SdlCanvasRenderer::PictureTexture(Picture picture) {
+    if (picture.Id() >= pictures_.size()) {
+        pictures_.resize(picture.Id() + 1);
     }
-    const std::filesystem::path file =
-        assets_.picturePath ? assets_.picturePath(name) : std::filesystem::path(name);
-    SDL_Surface* surface = file.empty() ? nullptr : IMG_Load(file.string().c_str());
-    TexturePtr texture(nullptr, SDL_DestroyTexture);
-    if (surface == nullptr) {
-        assets_.Report("picture not found: " + name + (file.empty() ? "" : " (" + file.string() + ")"));
-    } else {
-        texture = MakeTexture(surface, SDL_ScaleModeLinear);
-        SDL_FreeSurface(surface);
-        if (!texture) {
-            assets_.Report("cannot use picture " + name + ": " + SDL_GetError());
+    PictureSlot& slot = pictures_[picture.Id()];
+    if (!slot.loaded) {
+        slot.loaded = true;
+        const std::string& name = picture.Name();
+        const std::filesystem::path file =
+            assets_.picturePath ? assets_.picturePath(name) : std::filesystem::path(name);
+        SDL_Surface* surface = file.empty() ? nullptr : IMG_Load(file.string().c_str());
+        if (surface == nullptr) {
+            assets_.Report("picture not found: " + name + (file.empty() ? "" : " (" + file.string() + ")"));
+        } else {
+            slot.texture = MakeTexture(surface, SDL_ScaleModeLinear);
+            SDL_FreeSurface(surface);
+            if (!slot.texture) {
+                assets_.Report("cannot use picture " + name + ": " + SDL_GetError());
+            }
         }
     }
-    SDL_Texture* result = texture.get();
-    pictures_.emplace(name, std::move(texture));
-    return result != nullptr ? result : Checker();
+    return slot.texture ? slot.texture.get() : Checker();
 }
 
 SDL_Texture* SdlCanvasRenderer::Checker() {

@@ -8,6 +8,7 @@
 #include "platform/backend/sdl/SdlLibraries.h"
 #include "platform/backend/sdl/SdlTextCache.h"
 #include "platform/core/Math.h"
+#include "platform/render/Picture.h"
 
 #include <SDL.h>
 
@@ -15,7 +16,6 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -40,7 +40,6 @@ public:
     bool Ok() const { return libraries_.Ok(); }
     const std::string& Error() const { return libraries_.Error(); }
     std::size_t TextCacheSize() const { return texts_.Size(); }
-    std::size_t PictureCount() const { return pictures_.size(); }
 
 private:
     using TexturePtr = std::unique_ptr<SDL_Texture, void (*)(SDL_Texture*)>;
@@ -54,7 +53,7 @@ private:
     void DrawTextItem(const DrawText& text, const Letterbox& box);
     // Corners in output pixels, in the order bottom-left, bottom-right, top-right, top-left.
     void DrawGeometry(SDL_Texture* texture, const Corners& corners, const CornerUvs& uv, SDL_Color colour);
-    SDL_Texture* Picture(const std::string& name);
+    SDL_Texture* PictureTexture(Picture picture);
     SDL_Texture* Checker();
     SDL_Texture* Circle();
     TexturePtr MakeTexture(SDL_Surface* surface, SDL_ScaleMode scaleMode);
@@ -65,9 +64,12 @@ private:
     SdlTextCache texts_;
     TexturePtr checker_{nullptr, SDL_DestroyTexture};
     TexturePtr circle_{nullptr, SDL_DestroyTexture};
-    // A missing picture maps to no texture of its own and draws the checker.
-    std::unordered_map<std::string, TexturePtr> pictures_;
-    std::vector<SDL_Vertex> vertices_;  // scratch for rounded quads, kept to avoid allocating per frame
+    struct PictureSlot {
+        bool loaded = false;  // tried: a missing picture keeps no texture and draws the checker
+        TexturePtr texture{nullptr, SDL_DestroyTexture};
+    };
+    std::vector<PictureSlot> pictures_;  // by picture id
+    std::vector<SDL_Vertex> vertices_;   // scratch for rounded quads, kept to avoid allocating per frame
     std::vector<int> indices_;
 };
 

@@ -98,7 +98,7 @@ DrawQuad QuadAt(const Rect& rect, std::string picture, Color colour = Color::Whi
     // Bottom-left, bottom-right, top-right, top-left; screen y grows downwards.
     quad.corners = {Vec2(rect.XMin(), rect.YMax()), Vec2(rect.XMax(), rect.YMax()),
                     Vec2(rect.XMax(), rect.YMin()), Vec2(rect.XMin(), rect.YMin())};
-    quad.picture = std::move(picture);
+    quad.picture = engine::Picture::Named(picture);
     quad.colour = colour;
     return quad;
 }
@@ -326,7 +326,7 @@ TEST_F(HeadlessRendererTest, LetterBoxingKeepsNineBySixteenWithBlackBars) {
 TEST_F(HeadlessRendererTest, AnUnknownPictureDrawsTheCheckerAndIsReportedOnce) {
     RenderList list;
     list.clearColour = kClear;
-    list.AddRect({200, 200, 400, 400}, Color::White(), "nowhere.png");
+    list.AddRect({200, 200, 400, 400}, Color::White(), engine::Picture::Named("nowhere.png"));
     auto renderer = MakeRenderer();
     const Picture first(Shoot(*renderer, list, "first.png"));
     const Picture second(Shoot(*renderer, list, "second.png"));
