@@ -183,13 +183,7 @@ struct FieldTraits<Vec2> {
         return true;
     }
     static json Save(Vec2 value, const FieldWriter& /*writer*/) { return json::array({value.x, value.y}); }
-    static void Hash(Vec2 value, StateHasher& out) {
-        out.Raw('[');
-        out.Number(value.x);
-        out.Raw(',');
-        out.Number(value.y);
-        out.Raw(']');
-    }
+    static void Hash(Vec2 value, StateHasher& out) { out.Numbers({value.x, value.y}); }
 };
 
 template <>
@@ -214,15 +208,7 @@ struct FieldTraits<Vec3> {
     static json Save(Vec3 value, const FieldWriter& /*writer*/) {
         return json::array({value.x, value.y, value.z});
     }
-    static void Hash(Vec3 value, StateHasher& out) {
-        out.Raw('[');
-        out.Number(value.x);
-        out.Raw(',');
-        out.Number(value.y);
-        out.Raw(',');
-        out.Number(value.z);
-        out.Raw(']');
-    }
+    static void Hash(Vec3 value, StateHasher& out) { out.Numbers({value.x, value.y, value.z}); }
 };
 
 template <>
@@ -233,15 +219,7 @@ struct FieldTraits<Color> {
         return json::array({value.RedByte(), value.GreenByte(), value.BlueByte(), value.AlphaByte()});
     }
     static void Hash(Color value, StateHasher& out) {
-        out.Raw('[');
-        out.Int(value.RedByte());
-        out.Raw(',');
-        out.Int(value.GreenByte());
-        out.Raw(',');
-        out.Int(value.BlueByte());
-        out.Raw(',');
-        out.Int(value.AlphaByte());
-        out.Raw(']');
+        out.Integers({value.RedByte(), value.GreenByte(), value.BlueByte(), value.AlphaByte()});
     }
 };
 

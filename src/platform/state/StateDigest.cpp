@@ -68,11 +68,10 @@ std::uint64_t StateDigest::Take(Engine& engine, Visitor* visitor) {
     std::string* const text = visitor != nullptr && visitor->WantsText() ? &text_ : nullptr;
     std::uint64_t digest = StateHasher::kFnvOffset;
     // Each entry is its object's path, its field's name and its value's text, in that order.
-    const auto start = [&](std::uint32_t field) {
+    const auto add = [&](std::uint32_t field, const auto& writeValue) {
         digest = StateHasher::Mix(StateHasher::Mix(digest, path_), names_[field]);
         hasher_.Start(digest, text);
-    };
-    const auto end = [&](std::uint32_t field) {
+        writeValue();
         Add(field);
         digest = hasher_.Digest();
     };
@@ -89,36 +88,18 @@ std::uint64_t StateDigest::Take(Engine& engine, Visitor* visitor) {
                 objectFields_.push_back(Name(name));
             }
         }
-        start(objectFields_[0]);
-        hasher_.Bool(object->ActiveSelf());
-        end(objectFields_[0]);
-        start(objectFields_[1]);
-        hasher_.Text(object->Tag());
-        end(objectFields_[1]);
-        start(objectFields_[2]);
-        FieldTraits<Vec3>::Hash(object->LocalPosition(), hasher_);
-        end(objectFields_[2]);
-        start(objectFields_[3]);
-        hasher_.Number(object->LocalRotation());
-        end(objectFields_[3]);
-        start(objectFields_[4]);
-        FieldTraits<Vec3>::Hash(object->LocalScale(), hasher_);
-        end(objectFields_[4]);
+        add(objectFields_[0], [&] { hasher_.Bool(object->ActiveSelf()); });
+        add(objectFields_[1], [&] { hasher_.Text(object->Tag()); });
+        add(objectFields_[2], [&] { FieldTraits<Vec3>::Hash(object->LocalPosition(), hasher_); });
+        add(objectFields_[3], [&] { hasher_.Number(object->LocalRotation()); });
+        add(objectFields_[4], [&] { FieldTraits<Vec3>::Hash(object->LocalScale(), hasher_); });
         for (const auto& component : object->Components()) {
             const TypeInfo* type = types.Find(component->Kind());
             const std::vector<std::uint32_t>& fields = KindFields(component->Kind(), type);
-            start(fields[0]);
-            hasher_.Bool(component->Enabled());
-            end(fields[0]);
-            if (type == nullptr) {
-                continue;
-            }
-            for (std::size_t i = 0; i < type->fields.size(); ++i) {
-                const std::uint32_t field = fields[i + 1];
-                if (field != kNoField) {
-                    start(field);
-                    type->fields[i].hash(*component, hasher_);
-                    end(field);
+            add(fields[0], [&] { hasher_.Bool(component->Enabled()); });
+            for (std::size_t i = 0; type != nullptr && i < type->fields.size(); ++i) {
+                if (fields[i + 1] != kNoField) {
+                    add(fields[i + 1], [&] { type->fields[i].hash(*component, hasher_); });
                 }
             }
         }
@@ -130,23 +111,13 @@ std::uint64_t StateDigest::Take(Engine& engine, Visitor* visitor) {
     if (gameFields_.empty()) {
         gameFields_ = {Name("speed"), Name("gameTime")};
     }
-    start(gameFields_[0]);
-    hasher_.Number(engine.GetTime().TimeScale());
-    end(gameFields_[0]);
-    start(gameFields_[1]);
-    hasher_.Number(engine.GetTime().GameTime());
-    end(gameFields_[1]);
+    add(gameFields_[0], [&] { hasher_.Number(engine.GetTime().TimeScale()); });
+    add(gameFields_[1], [&] { hasher_.Number(engine.GetTime().GameTime()); });
     for (const auto& [key, value] : engine.GetPrefs().Ints()) {
-        const std::uint32_t field = PrefName(key);
-        start(field);
-        hasher_.Int(value);
-        end(field);
+        add(PrefName(key), [&, &value = value] { hasher_.Int(value); });
     }
     for (const auto& [key, value] : engine.GetPrefs().Strings()) {
-        const std::uint32_t field = PrefName(key);
-        start(field);
-        hasher_.Text(value);
-        end(field);
+        add(PrefName(key), [&, &value = value] { hasher_.Text(value); });
     }
     visitor_ = nullptr;
     return digest;

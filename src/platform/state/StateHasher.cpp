@@ -181,6 +181,28 @@ void StateHasher::Text(std::string_view text) {
     Raw(json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
+void StateHasher::Numbers(std::initializer_list<double> values) {
+    Raw('[');
+    for (const double* value = values.begin(); value != values.end(); ++value) {
+        if (value != values.begin()) {
+            Raw(',');
+        }
+        Number(*value);
+    }
+    Raw(']');
+}
+
+void StateHasher::Integers(std::initializer_list<std::int64_t> values) {
+    Raw('[');
+    for (const std::int64_t* value = values.begin(); value != values.end(); ++value) {
+        if (value != values.begin()) {
+            Raw(',');
+        }
+        Int(*value);
+    }
+    Raw(']');
+}
+
 void StateHasher::Object(const GameObject* object) {
     if (object == nullptr) {
         Null();

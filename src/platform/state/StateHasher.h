@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,9 @@ public:
     void Unsigned(std::uint64_t value);
     void Number(double value);
     void Text(std::string_view text);
+    // A list of numbers ([x,y,z] of a vector, [r,g,b,a] of a colour).
+    void Numbers(std::initializer_list<double> values);
+    void Integers(std::initializer_list<std::int64_t> values);
     // A reference: "path#id" of the object, or null.
     void Object(const GameObject* object);
     // Any JSON value, for fields that only know how to save themselves.
