@@ -6,14 +6,7 @@
 # Usage: bench/campaign.sh [path/to/pathguard]    (default: build/release/src/pathguard)
 set -euo pipefail
 
-root="$(cd "$(dirname "$0")/.." && pwd)"
-game="${1:-$root/build/release/src/pathguard}"
-if [[ ! -x "$game" ]]; then
-  echo "bench/campaign.sh: no game program at $game (build the release preset first)" >&2
-  exit 2
-fi
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/common.sh"
 
 start=$(date +%s%N)
 if ! "$game" --autoplay all --content "$root/content" --data-dir "$work/data" >"$work/lines.json" 2>"$work/log"; then

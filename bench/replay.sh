@@ -6,14 +6,7 @@
 # Usage: bench/replay.sh [path/to/pathguard]    (default: build/release/src/pathguard)
 set -euo pipefail
 
-root="$(cd "$(dirname "$0")/.." && pwd)"
-game="${1:-$root/build/release/src/pathguard}"
-if [[ ! -x "$game" ]]; then
-  echo "bench/replay.sh: no game program at $game (build the release preset first)" >&2
-  exit 2
-fi
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/common.sh"
 
 seconds() { python3 -c 'import sys; print((int(sys.argv[2]) - int(sys.argv[1])) / 1e9)' "$@"; }
 

@@ -6,15 +6,8 @@
 # Usage: bench/startup.sh [path/to/pathguard] [runs]    (default: build/release/src/pathguard, 9 runs)
 set -euo pipefail
 
-root="$(cd "$(dirname "$0")/.." && pwd)"
-game="${1:-$root/build/release/src/pathguard}"
+source "$(dirname "$0")/common.sh"
 runs="${2:-9}"
-if [[ ! -x "$game" ]]; then
-  echo "bench/startup.sh: no game program at $game (build the release preset first)" >&2
-  exit 2
-fi
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 
 times=()
 for ((run = 0; run < runs; ++run)); do

@@ -117,31 +117,6 @@ int RunHeadless(engine::Engine& engine, const Options& options) {
     return StopSignal::ExitStatus(answered ? 0 : 1);
 }
 
-std::unique_ptr<engine::SdlWindow> OpenWindow(engine::Engine& engine, const Options& options) {
-    std::string error;
-    engine::SdlWindowOptions windowOptions;
-    windowOptions.width = options.windowWidth;
-    windowOptions.height = options.windowHeight;
-    windowOptions.fullscreen = options.fullscreen;
-    auto window = engine::SdlWindow::Open(
-        windowOptions, engine::CanvasAssets::FromContent(engine.Content(), engine.GetLog()), error);
-    if (!window) {
-        std::cerr << "pathguard: cannot open a window: " << error << " (run with --headless for no window)\n";
-    }
-    return window;
-}
-
-std::unique_ptr<engine::SdlAudio> OpenAudio(engine::Engine& engine) {
-    std::string error;
-    std::unique_ptr<engine::SdlAudio> audio = engine::SdlAudio::Open(error);
-    if (audio) {
-        engine.GetAudio().SetBackend(audio.get());
-    } else {
-        engine.GetLog().Write("No audio device (" + error + "); the game runs silently");
-    }
-    return audio;
-}
-
 #ifndef __EMSCRIPTEN__
 int RunWindowed(engine::Engine& engine, const Options& options) {
     auto window = OpenWindow(engine, options);
@@ -196,6 +171,31 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
 #endif
 
 }  // namespace
+
+std::unique_ptr<engine::SdlWindow> OpenWindow(engine::Engine& engine, const Options& options) {
+    std::string error;
+    engine::SdlWindowOptions windowOptions;
+    windowOptions.width = options.windowWidth;
+    windowOptions.height = options.windowHeight;
+    windowOptions.fullscreen = options.fullscreen;
+    auto window = engine::SdlWindow::Open(
+        windowOptions, engine::CanvasAssets::FromContent(engine.Content(), engine.GetLog()), error);
+    if (!window) {
+        std::cerr << "pathguard: cannot open a window: " << error << " (run with --headless for no window)\n";
+    }
+    return window;
+}
+
+std::unique_ptr<engine::SdlAudio> OpenAudio(engine::Engine& engine) {
+    std::string error;
+    std::unique_ptr<engine::SdlAudio> audio = engine::SdlAudio::Open(error);
+    if (audio) {
+        engine.GetAudio().SetBackend(audio.get());
+    } else {
+        engine.GetLog().Write("No audio device (" + error + "); the game runs silently");
+    }
+    return audio;
+}
 
 int Run(const Options& options) {
     StopSignal::Install();

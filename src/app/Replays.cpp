@@ -1,5 +1,6 @@
 #include "app/Replays.h"
 
+#include "app/App.h"
 #include "game/GameSetup.h"
 #include "level/UIEnvironment.h"
 #include "platform/audio/AudioSystem.h"
@@ -156,22 +157,11 @@ int PlayHeadless(engine::Engine& engine, engine::ReplayPlayer& player, const Opt
 // by the chosen speed. Space or P pauses, 1, 2 and 4 choose the speed; at the end the last frame stays
 // until the window is closed (or, with --screenshot, is saved and the program ends).
 int PlayWindowed(engine::Engine& engine, engine::ReplayPlayer& player, const Options& options) {
-    std::string error;
-    engine::SdlWindowOptions windowOptions;
-    windowOptions.width = options.windowWidth;
-    windowOptions.height = options.windowHeight;
-    windowOptions.fullscreen = options.fullscreen;
-    auto window = engine::SdlWindow::Open(
-        windowOptions, engine::CanvasAssets::FromContent(engine.Content(), engine.GetLog()), error);
+    auto window = OpenWindow(engine, options);
     if (!window) {
-        std::cerr << "pathguard: cannot open a window: " << error
-                  << " (add --headless to check the replay)\n";
         return 1;
     }
-    std::unique_ptr<engine::SdlAudio> audio = engine::SdlAudio::Open(error);
-    if (audio) {
-        engine.GetAudio().SetBackend(audio.get());
-    }
+    const auto audio = OpenAudio(engine);
     LevelWatch watch;
     bool open = true;
     bool paused = false;

@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -44,18 +43,6 @@ unsigned long EnvNumber(const char* name, unsigned long fallback) {
         return fallback;
     }
     return std::stoul(text);
-}
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
 }
 
 // The language a store holds ("" when it holds none).
@@ -146,8 +133,8 @@ TEST(CrashSafetyE2E, EveryKillDuringRepeatedSavesLeavesTheOldOrTheNewValues) {
         driver.Kill();
 
         ASSERT_FALSE(fs::exists(data / "prefs.json.bad")) << "a kill left a file the game could not read";
-        const json stored = json::parse(ReadAll(file), nullptr, false);
-        ASSERT_FALSE(stored.is_discarded()) << "prefs.json does not parse:\n" << ReadAll(file);
+        const json stored = json::parse(testsupport::ReadBytes(file), nullptr, false);
+        ASSERT_FALSE(stored.is_discarded()) << "prefs.json does not parse:\n" << testsupport::ReadBytes(file);
         ASSERT_TRUE(stored.contains("strings") && stored.contains("ints")) << stored.dump();
         EXPECT_EQ(stored["ints"].value("LevelReached", -1), 7);
         EXPECT_EQ(stored["strings"].value("HelpLevelState", ""), "HelpLevelIsComp");
@@ -209,8 +196,8 @@ TEST(CrashSafetyE2E, TwoRunsOnOneFolderKilledAtRandomLoseNothing) {
         first.Kill();
 
         ASSERT_FALSE(fs::exists(data / "prefs.json.bad")) << "a kill left a file the game could not read";
-        const json stored = json::parse(ReadAll(file), nullptr, false);
-        ASSERT_FALSE(stored.is_discarded()) << "prefs.json does not parse:\n" << ReadAll(file);
+        const json stored = json::parse(testsupport::ReadBytes(file), nullptr, false);
+        ASSERT_FALSE(stored.is_discarded()) << "prefs.json does not parse:\n" << testsupport::ReadBytes(file);
         ASSERT_EQ(stored["ints"].value("LevelReached", -1), 9) << stored.dump();
     }
     std::cout << "[crash safety] " << pairs << " pairs of runs on one folder killed, the second run told "
@@ -243,7 +230,7 @@ TEST_P(DamagedPrefsE2E, TheGameRunsWithDefaultsAndSetsTheFileAsideWithOneLogLine
     GetParam().make(file);
     const bool wasDirectory = fs::is_directory(file);
     const bool wasFifo = fs::is_fifo(file);
-    const std::string before = fs::is_regular_file(file) ? ReadAll(file) : std::string();
+    const std::string before = fs::is_regular_file(file) ? testsupport::ReadBytes(file) : std::string();
 
     testsupport::DriverProcess driver({"--data-dir", data.string()});
     const json scene = driver.Send({{"cmd", "step"}, {"frames", 2}});
@@ -264,20 +251,20 @@ TEST_P(DamagedPrefsE2E, TheGameRunsWithDefaultsAndSetsTheFileAsideWithOneLogLine
     } else if (wasFifo) {
         EXPECT_TRUE(fs::is_fifo(bad));
     } else {
-        EXPECT_EQ(ReadAll(bad), before);
+        EXPECT_EQ(testsupport::ReadBytes(bad), before);
     }
 
     // Saving works again on a sound file, and says nothing more.
     EXPECT_EQ(driver.Send(json::parse(kPress))["ok"], true);
     EXPECT_TRUE(ShowsText(driver, "DİL: TÜRKÇE"));
-    const json stored = json::parse(ReadAll(file), nullptr, false);
+    const json stored = json::parse(testsupport::ReadBytes(file), nullptr, false);
     ASSERT_FALSE(stored.is_discarded());
     EXPECT_EQ(stored["strings"].value(kLanguageKey, ""), "LanguageTurkish");
     EXPECT_TRUE(PrefsLogLines(driver).empty());
     EXPECT_EQ(driver.Finish(), 0);
 
     // The log file says it once too.
-    std::istringstream log(ReadAll(data / "pathguard.log"));
+    std::istringstream log(testsupport::ReadBytes(data / "pathguard.log"));
     int mentions = 0;
     for (std::string line; std::getline(log, line);) {
         mentions += line.find("Prefs") != std::string::npos ? 1 : 0;
@@ -288,10 +275,11 @@ TEST_P(DamagedPrefsE2E, TheGameRunsWithDefaultsAndSetsTheFileAsideWithOneLogLine
 INSTANTIATE_TEST_SUITE_P(
     EveryKindOfDamage, DamagedPrefsE2E,
     ::testing::Values(
-        DamagedFile{"Empty", [](const fs::path& file) { WriteAll(file, ""); }},
+        DamagedFile{"Empty", [](const fs::path& file) { testsupport::WriteBytes(file, ""); }},
         DamagedFile{"Truncated",
                     [](const fs::path& file) {
-                        WriteAll(file, R"({"ints": {"LevelReached": 4}, "strings": {"LanguageKey": "Langu)");
+                        testsupport::WriteBytes(
+                            file, R"({"ints": {"LevelReached": 4}, "strings": {"LanguageKey": "Langu)");
                     }},
         DamagedFile{"Binary",
                     [](const fs::path& file) {
@@ -299,14 +287,15 @@ INSTANTIATE_TEST_SUITE_P(
                         for (int i = 0; i < 4096; ++i) {
                             bytes.push_back(static_cast<char>((i * 131 + 7) % 256));
                         }
-                        WriteAll(file, bytes);
+                        testsupport::WriteBytes(file, bytes);
                     }},
-        DamagedFile{"Huge", [](const fs::path& file) { WriteAll(file, HugeDocument()); }},
-        DamagedFile{"NotAnObject", [](const fs::path& file) { WriteAll(file, R"(["LanguageKey", 3])"); }},
+        DamagedFile{"Huge", [](const fs::path& file) { testsupport::WriteBytes(file, HugeDocument()); }},
+        DamagedFile{"NotAnObject",
+                    [](const fs::path& file) { testsupport::WriteBytes(file, R"(["LanguageKey", 3])"); }},
         DamagedFile{"Directory",
                     [](const fs::path& file) {
                         fs::create_directory(file);
-                        WriteAll(file / "inside.txt", "x");
+                        testsupport::WriteBytes(file / "inside.txt", "x");
                     }},
         // Opening a pipe would wait for a writer forever.
         DamagedFile{"Fifo", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }}),
@@ -372,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Even root cannot make a folder below a plain file.
                       UnwritableFolder{"BelowAPlainFile",
                                        [](const fs::path& scratch) -> std::optional<fs::path> {
-                                           WriteAll(scratch / "plain", "not a folder");
+                                           testsupport::WriteBytes(scratch / "plain", "not a folder");
                                            return scratch / "plain" / "pathguard";
                                        }}),
     [](const ::testing::TestParamInfo<UnwritableFolder>& info) { return std::string(info.param.name); });

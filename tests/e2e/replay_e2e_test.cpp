@@ -9,9 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,17 +18,6 @@ using testsupport::DriverProcess;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 int CountDigests(const std::string& replay) {
     int count = 0;
@@ -109,7 +96,7 @@ TEST_F(ReplayTest, BotGameReplaysHeadlessToTheSameResultMatchingEveryDigest) {
     EXPECT_EQ(replay.line["health"], played["health"]);
     EXPECT_EQ(replay.line["coins"], played["coins"]);
     // One digest a second of frames, plus the one that ends the file; each of them was checked.
-    const int digests = CountDigests(ReadAll(file));
+    const int digests = CountDigests(testsupport::ReadBytes(file));
     EXPECT_EQ(digests, replay.line["frames"].get<int>() / 60 + 1);
     EXPECT_EQ(replay.line["digests"], digests);
 }
@@ -160,18 +147,18 @@ TEST_F(ReplayTest, TapDrivenGameReplaysToTheSameState) {
     EXPECT_EQ(replay.line["level"], "Level1");
     EXPECT_EQ(replay.line["frames"], last["frame"]);
     // The file ends on the state the driver's last digest saw.
-    EXPECT_NE(ReadAll(file).find("\"digest\":\"" + last["digest"].get<std::string>() + "\""),
+    EXPECT_NE(testsupport::ReadBytes(file).find("\"digest\":\"" + last["digest"].get<std::string>() + "\""),
               std::string::npos);
 }
 
 TEST_F(ReplayTest, OneChangedByteOfInputStopsAtTheNextDigestNamingTheCamera) {
     const fs::path file = RecordDrag();
-    std::string bytes = ReadAll(file);
+    std::string bytes = testsupport::ReadBytes(file);
     const std::string held = R"("M",540.0,1300.0])";
     const auto at = bytes.find(held);
     ASSERT_NE(at, std::string::npos) << bytes.substr(0, 800);
     bytes[at + held.find("1300") + 1] = '2';  // the finger moved to 1200 instead
-    WriteAll(file, bytes);
+    testsupport::WriteBytes(file, bytes);
 
     const Played replay = Replay(file);
     EXPECT_EQ(replay.status, 3);
@@ -207,8 +194,8 @@ std::string LineRemoved(const std::string& text, int number) {
 
 TEST_P(ReplayDamageTest, IsRefusedOrPlaysAsFarAsItGoesWithAClearWord) {
     const fs::path file = RecordDrag();
-    const std::string bytes = ReadAll(file);
-    WriteAll(file, GetParam().edit(bytes));
+    const std::string bytes = testsupport::ReadBytes(file);
+    testsupport::WriteBytes(file, GetParam().edit(bytes));
     const Played replay = Replay(file);
     EXPECT_EQ(replay.status, GetParam().status) << replay.err;
     EXPECT_NE(replay.err.find(GetParam().says), std::string::npos) << replay.err;
@@ -246,7 +233,7 @@ TEST_F(ReplayTest, RecordingKilledHalfwayPlaysUpToItsLastCompleteSecond) {
     Ok(*driver, {{"cmd", "load"}, {"scene", "Level1"}});
     Ok(*driver, {{"cmd", "step"}, {"frames", 150}});
     driver->Kill();
-    EXPECT_EQ(ReadAll(file).find("\"end\""), std::string::npos);
+    EXPECT_EQ(testsupport::ReadBytes(file).find("\"end\""), std::string::npos);
 
     const Played replay = Replay(file);
     EXPECT_EQ(replay.status, 0) << replay.err;
@@ -286,7 +273,7 @@ TEST_F(ReplayTest, WindowKeepsTheLastTwoRunsAndPlaysThemBack) {
     command += "'" + testsupport::BinaryPath().string() + "' --replay '" + current.string() +
                "' --window 270x480 --screenshot '" + shot.string() + "' >'" + out.string() + "' 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::string line = ReadAll(out);
+    const std::string line = testsupport::ReadBytes(out);
     const json windowed = json::parse(line.substr(0, line.find('\n')));
     EXPECT_EQ(windowed["match"], true);
     EXPECT_EQ(windowed["frames"], 130);

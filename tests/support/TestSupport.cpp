@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 
 #ifdef PATHGUARD_WITH_GAME
 #include "game/GameSetup.h"
@@ -54,6 +56,17 @@ std::filesystem::path TempDir(const std::string& prefix) {
     const std::lock_guard lock(Folders().mutex);
     Folders().made.push_back(dir);
     return dir;
+}
+
+std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 std::unique_ptr<engine::Engine> MakeEngine(const std::filesystem::path& contentDir, std::uint64_t seed,

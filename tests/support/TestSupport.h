@@ -57,4 +57,8 @@ void TapWorld(engine::Engine& engine, engine::Vec2 worldPoint);
 // A fresh empty folder under the system's temporary directory.
 std::filesystem::path TempDir(const std::string& prefix);
 
+// A file's bytes ("" when it cannot be read), and a file made to hold exactly these bytes.
+std::string ReadBytes(const std::filesystem::path& file);
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
+
 }  // namespace testsupport

@@ -45,17 +45,8 @@ ReplayPlayer::Status ReplayPlayer::Begin() {
     }
     engine_.SetFrameObserver(this);
     // A recording ended before its first frame still holds the state it started in.
-    while (status_ == Status::Playing && next_ < replay_.records.size()) {
-        const auto* digest = std::get_if<ReplayDigest>(&replay_.records[next_]);
-        if (digest == nullptr || digest->frame != frame_) {
-            break;
-        }
-        Check(*digest);
-        ++next_;
-    }
-    if (status_ == Status::Playing && NextFrameTime() < 0) {
-        status_ = Status::Finished;
-    }
+    CheckDigestsOfThisFrame();
+    FinishFrame();
     return status_;
 }
 
@@ -100,6 +91,10 @@ void ReplayPlayer::FrameEnded() {
         usedOfRun_ = 0;
         ++next_;
     }
+    CheckDigestsOfThisFrame();
+}
+
+void ReplayPlayer::CheckDigestsOfThisFrame() {
     while (status_ == Status::Playing && next_ < replay_.records.size()) {
         const auto* digest = std::get_if<ReplayDigest>(&replay_.records[next_]);
         if (digest == nullptr || digest->frame != frame_) {

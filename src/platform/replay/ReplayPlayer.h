@@ -64,6 +64,8 @@ private:
 
     float PrepareFrame();
     void FinishFrame();
+    // Checks the digests recorded after the frame just played (or, before the first, of the start).
+    void CheckDigestsOfThisFrame();
     void ApplyEvent(const ReplayEvent& event);
     void Check(const ReplayDigest& digest);
     void Remember(const ReplayDigest& digest);
