@@ -143,8 +143,15 @@ void BM_DrawBusiestLevel(benchmark::State& state) {
     }
     canvas.Draw();  // pictures and labels are made on the first draw
     std::size_t items = 0;
+    double submissions = 0;
+    double switches = 0;
+    double groundRedraws = 0;
     for (auto _ : state) {
         items = canvas.Draw();
+        const auto& sent = canvas.Sent();
+        submissions += static_cast<double>(sent.submissions);
+        switches += static_cast<double>(sent.textureSwitches);
+        groundRedraws += sent.groundRedrawn ? 1 : 0;
         state.PauseTiming();
         engine->Frame(engine::UiActions::kFrameTime);
         state.ResumeTiming();
@@ -154,6 +161,14 @@ void BM_DrawBusiestLevel(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(items);
     state.counters["offscreen"] = static_cast<double>(counts.offScreen);
     state.counters["batches"] = static_cast<double>(counts.batches);
+    // What the canvas sent to SDL per draw: geometry submissions (the kept ground picture's copy counts
+    // as one, its redraws too) and the texture switches between them; how many draws drew the ground
+    // again, and how many of the list's quads the ground showed in the last draw.
+    const auto draws = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["submissions"] = submissions / draws;
+    state.counters["switches"] = switches / draws;
+    state.counters["groundRedraws"] = groundRedraws;
+    state.counters["groundQuads"] = static_cast<double>(canvas.Sent().groundQuads);
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

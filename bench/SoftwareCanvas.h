@@ -37,6 +37,8 @@ public:
     std::size_t Draw();
     // The list the last Draw built.
     const engine::RenderList& List() const { return list_; }
+    // What the last Draw sent to SDL.
+    const engine::SdlCanvasRenderer::FrameCounts& Sent() const { return canvas_->LastFrame(); }
 
 private:
     engine::Engine& engine_;

@@ -21,6 +21,13 @@ public:
 
     float Scale() const { return scale_; }
     Vec2 Offset() const { return offset_; }
+    // The same fit with the picture's origin moved by a number of output pixels (drawing into a
+    // texture that starts at the picture's corner).
+    Letterbox Moved(Vec2 by) const {
+        Letterbox moved = *this;
+        moved.offset_ = offset_ + by;
+        return moved;
+    }
     // False for an empty output (a minimised window): nothing can be drawn or hit.
     bool Visible() const { return scale_ > 0; }
 

@@ -20,6 +20,20 @@ SDL_Color ToSdl(Color colour) {
 constexpr std::array<SDL_FPoint, 4> kWholePicture{{{0, 1}, {1, 1}, {1, 0}, {0, 0}}};
 constexpr int kCheckerCells = 8;
 constexpr int kCircleSize = 256;
+// How many batches back an item may join one of its texture, passing batches it does not overlap.
+constexpr std::size_t kLookBack = 8;
+// Past this many pieces a batch that the item's box meets at all counts as overlapping it.
+constexpr std::size_t kPiecesCheckedOneByOne = 64;
+
+// Fewer leading quads than this are drawn directly: a copy of the whole picture would cost more.
+constexpr std::size_t kMinGroundQuads = 8;
+// Frames in which more quads must keep still before the kept picture is drawn again to take them in.
+constexpr int kSettleFrames = 30;
+
+bool Intersect(float aLeft, float aTop, float aRight, float aBottom, float bLeft, float bTop, float bRight,
+               float bBottom) {
+    return aLeft < bRight && bLeft < aRight && aTop < bBottom && bTop < aBottom;
+}
 
 struct TextPlacement {
     float x;  // of the text's top left inside its box, from the box's top left
@@ -64,6 +78,7 @@ SdlCanvasRenderer::SdlCanvasRenderer(SDL_Renderer* renderer, CanvasAssets assets
 SdlCanvasRenderer::~SdlCanvasRenderer() = default;
 
 void SdlCanvasRenderer::Render(const RenderList& list) {
+    counts_ = {};
     const Letterbox box = Letterbox::ForRenderer(renderer_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -80,7 +95,9 @@ void SdlCanvasRenderer::Render(const RenderList& list) {
     SDL_RenderSetClipRect(renderer_, &content);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
-    for (const DrawItem& item : list.Items()) {
+    const std::size_t first = Ground(list, box, content);
+    for (std::size_t i = first; i < list.Items().size(); ++i) {
+        const DrawItem& item = list.Items()[i];
         switch (item.kind) {
             case DrawItem::Kind::Quad:
                 DrawQuadItem(item.quad, box);
@@ -93,7 +110,88 @@ void SdlCanvasRenderer::Render(const RenderList& list) {
                 break;
         }
     }
+    Submit();
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+std::size_t SdlCanvasRenderer::Ground(const RenderList& list, const Letterbox& box, const SDL_Rect& content) {
+    const auto& items = list.Items();
+    std::size_t leading = 0;
+    while (leading < items.size() && items[leading].kind == DrawItem::Kind::Quad) {
+        ++leading;
+    }
+    std::size_t still = 0;
+    while (still < leading && still < previousQuads_.size() && items[still].quad == previousQuads_[still]) {
+        ++still;
+    }
+    previousQuads_.clear();
+    for (std::size_t i = 0; i < leading; ++i) {
+        previousQuads_.push_back(items[i].quad);
+    }
+    if (groundUnavailable_) {
+        return 0;
+    }
+    const bool sameSize = groundSize_.x == content.w && groundSize_.y == content.h;
+    bool kept = sameSize && !groundQuads_.empty() && groundQuads_.size() <= leading;
+    for (std::size_t i = 0; kept && i < groundQuads_.size(); ++i) {
+        kept = items[i].quad == groundQuads_[i];
+    }
+    longerStillFor_ = kept && still > groundQuads_.size() ? longerStillFor_ + 1 : 0;
+    if ((!kept || longerStillFor_ >= kSettleFrames) && still >= kMinGroundQuads) {
+        kept = DrawGround(list, still, box, content);
+        longerStillFor_ = 0;
+    }
+    if (!kept) {
+        return 0;
+    }
+    SDL_RenderCopy(renderer_, ground_.get(), nullptr, &content);
+    ++counts_.submissions;
+    ++counts_.textureSwitches;
+    counts_.groundQuads = groundQuads_.size();
+    return groundQuads_.size();
+}
+
+bool SdlCanvasRenderer::DrawGround(const RenderList& list, std::size_t count, const Letterbox& box,
+                                   const SDL_Rect& content) {
+    if (groundSize_.x != content.w || groundSize_.y != content.h) {
+        groundQuads_.clear();
+        ground_.reset(SDL_RenderTargetSupported(renderer_) == SDL_TRUE
+                          ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                              content.w, content.h)
+                          : nullptr);
+        if (!ground_) {
+            groundUnavailable_ = true;
+            assets_.Report(std::string("drawing every frame in full: no texture to keep the ground in: ") +
+                           SDL_GetError());
+            return false;
+        }
+        groundSize_ = {content.w, content.h};
+        // Copied one texel to one pixel over the whole picture: nothing to blend or filter.
+        SDL_SetTextureBlendMode(ground_.get(), SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(ground_.get(), SDL_ScaleModeNearest);
+    }
+    if (SDL_SetRenderTarget(renderer_, ground_.get()) != 0) {
+        groundUnavailable_ = true;
+        assets_.Report(std::string("drawing every frame in full: cannot draw into the ground's texture: ") +
+                       SDL_GetError());
+        return false;
+    }
+    const SDL_Color clear = ToSdl(list.clearColour);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    SDL_RenderFillRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const Letterbox moved = box.Moved({-static_cast<float>(content.x), -static_cast<float>(content.y)});
+    groundQuads_.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        DrawQuadItem(list.Items()[i].quad, moved);
+        groundQuads_.push_back(list.Items()[i].quad);
+    }
+    Submit();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, &content);
+    counts_.groundRedrawn = true;
+    return true;
 }
 
 void SdlCanvasRenderer::DrawQuadItem(const DrawQuad& quad, const Letterbox& box) {
@@ -173,8 +271,7 @@ void SdlCanvasRenderer::DrawRoundedQuad(const Corners& corners, float radius, SD
         indices_.insert(indices_.end(),
                         {0, edge, nextEdge, edge, edge + 1, nextEdge + 1, edge, nextEdge + 1, nextEdge});
     }
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
+    AddPiece(nullptr, vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
 }
 
 void SdlCanvasRenderer::DrawLineItem(const DrawLine& line, const Letterbox& box) {
@@ -222,6 +319,7 @@ void SdlCanvasRenderer::DrawTextItem(const DrawText& text, const Letterbox& box)
             corner = centre + Vec2(corner.x * c + corner.y * s, -corner.x * s + corner.y * c);
         }
     }
+    heldTexts_.push_back(rendered->texture);
     SDL_Color colour = ToSdl(text.colour);
     if (rendered->coloured) {
         colour = {255, 255, 255, colour.a};
@@ -244,8 +342,101 @@ void SdlCanvasRenderer::DrawGeometry(SDL_Texture* texture, const Corners& corner
         vertices[i].tex_coord = uv[corner];
     }
     static constexpr std::array<int, 6> kIndices{0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
-                       kIndices.data(), static_cast<int>(kIndices.size()));
+    AddPiece(texture, vertices.data(), vertices.size(), kIndices.data(), kIndices.size());
+}
+
+void SdlCanvasRenderer::AddPiece(SDL_Texture* texture, const SDL_Vertex* vertices, std::size_t vertexCount,
+                                 const int* indices, std::size_t indexCount) {
+    if (vertexCount == 0 || indexCount == 0) {
+        return;
+    }
+    Box box{vertices[0].position.x, vertices[0].position.y, vertices[0].position.x, vertices[0].position.y};
+    for (std::size_t i = 1; i < vertexCount; ++i) {
+        box.left = std::min(box.left, vertices[i].position.x);
+        box.top = std::min(box.top, vertices[i].position.y);
+        box.right = std::max(box.right, vertices[i].position.x);
+        box.bottom = std::max(box.bottom, vertices[i].position.y);
+    }
+    box = {box.left - 1, box.top - 1, box.right + 1, box.bottom + 1};
+    pieces_.push_back({texture, pieceVertices_.size(), vertexCount, pieceIndices_.size(), indexCount, box});
+    pieceVertices_.insert(pieceVertices_.end(), vertices, vertices + vertexCount);
+    pieceIndices_.insert(pieceIndices_.end(), indices, indices + indexCount);
+}
+
+bool SdlCanvasRenderer::Overlaps(const Batch& batch, const Box& box) const {
+    const Box& b = batch.bounds;
+    if (!Intersect(b.left, b.top, b.right, b.bottom, box.left, box.top, box.right, box.bottom)) {
+        return false;
+    }
+    if (batch.pieces.size() > kPiecesCheckedOneByOne) {
+        return true;
+    }
+    return std::any_of(batch.pieces.begin(), batch.pieces.end(), [&](std::size_t index) {
+        const Box& p = pieces_[index].box;
+        return Intersect(p.left, p.top, p.right, p.bottom, box.left, box.top, box.right, box.bottom);
+    });
+}
+
+void SdlCanvasRenderer::Submit() {
+    // An item may be drawn earlier, with an earlier batch of its texture, only past batches that share
+    // no pixel with it: the picture stays exactly what the list's order paints.
+    batchesUsed_ = 0;
+    for (std::size_t index = 0; index < pieces_.size(); ++index) {
+        const Piece& piece = pieces_[index];
+        Batch* target = nullptr;
+        for (std::size_t back = 0; back < batchesUsed_ && back < kLookBack; ++back) {
+            Batch& batch = batches_[batchesUsed_ - 1 - back];
+            if (batch.texture == piece.texture) {
+                target = &batch;
+                break;
+            }
+            if (Overlaps(batch, piece.box)) {
+                break;
+            }
+        }
+        if (target == nullptr) {
+            if (batchesUsed_ == batches_.size()) {
+                batches_.emplace_back();
+            }
+            target = &batches_[batchesUsed_++];
+            target->texture = piece.texture;
+            target->bounds = piece.box;
+            target->pieces.clear();
+        } else {
+            Box& b = target->bounds;
+            b = {std::min(b.left, piece.box.left), std::min(b.top, piece.box.top),
+                 std::max(b.right, piece.box.right), std::max(b.bottom, piece.box.bottom)};
+        }
+        target->pieces.push_back(index);
+    }
+    SDL_Texture* previous = nullptr;
+    for (std::size_t b = 0; b < batchesUsed_; ++b) {
+        const Batch& batch = batches_[b];
+        batchVertices_.clear();
+        batchIndices_.clear();
+        for (const std::size_t index : batch.pieces) {
+            const Piece& piece = pieces_[index];
+            const auto base = static_cast<int>(batchVertices_.size());
+            const auto from = pieceVertices_.begin() + static_cast<std::ptrdiff_t>(piece.firstVertex);
+            batchVertices_.insert(batchVertices_.end(), from,
+                                  from + static_cast<std::ptrdiff_t>(piece.vertexCount));
+            for (std::size_t i = 0; i < piece.indexCount; ++i) {
+                batchIndices_.push_back(base + pieceIndices_[piece.firstIndex + i]);
+            }
+        }
+        SDL_RenderGeometry(renderer_, batch.texture, batchVertices_.data(),
+                           static_cast<int>(batchVertices_.size()), batchIndices_.data(),
+                           static_cast<int>(batchIndices_.size()));
+        ++counts_.submissions;
+        if (b == 0 || batch.texture != previous) {
+            ++counts_.textureSwitches;
+        }
+        previous = batch.texture;
+    }
+    pieces_.clear();
+    pieceVertices_.clear();
+    pieceIndices_.clear();
+    heldTexts_.clear();
 }
 
 SdlCanvasRenderer::TexturePtr SdlCanvasRenderer::MakeTexture(SDL_Surface* surface, SDL_ScaleMode scaleMode) {

@@ -9,6 +9,7 @@
 #include "platform/backend/sdl/SdlTextCache.h"
 #include "platform/core/Math.h"
 #include "platform/render/Picture.h"
+#include "platform/render/RenderList.h"
 
 #include <SDL.h>
 
@@ -19,11 +20,6 @@
 #include <vector>
 
 namespace engine {
-
-class RenderList;
-struct DrawLine;
-struct DrawQuad;
-struct DrawText;
 
 class SdlCanvasRenderer {
 public:
@@ -37,6 +33,16 @@ public:
     // Draws the whole frame into the renderer's output; presenting is the caller's.
     void Render(const RenderList& list);
 
+    // What the last Render sent to SDL.
+    struct FrameCounts {
+        std::size_t submissions = 0;      // SDL_RenderGeometry calls
+        std::size_t textureSwitches = 0;  // submissions drawing from another texture than the one before
+        // Leading quads of the list shown by copying the kept ground picture (0: all drawn one by one).
+        std::size_t groundQuads = 0;
+        bool groundRedrawn = false;  // the kept picture was drawn again this frame
+    };
+    const FrameCounts& LastFrame() const { return counts_; }
+
     bool Ok() const { return libraries_.Ok(); }
     const std::string& Error() const { return libraries_.Error(); }
     std::size_t TextCacheSize() const { return texts_.Size(); }
@@ -46,13 +52,42 @@ private:
     // A quad's four corners, and the picture coordinates that go with them.
     using Corners = std::array<Vec2, 4>;
     using CornerUvs = std::array<SDL_FPoint, 4>;
+    // Output pixels, grown by a pixel each way for the soft edges.
+    struct Box {
+        float left;
+        float top;
+        float right;
+        float bottom;
+    };
+    // One item's triangles, gathered before anything is sent so that items can be grouped by texture.
+    struct Piece {
+        SDL_Texture* texture;
+        std::size_t firstVertex;
+        std::size_t vertexCount;
+        std::size_t firstIndex;
+        std::size_t indexCount;
+        Box box;
+    };
+    struct Batch {
+        SDL_Texture* texture;
+        Box bounds;
+        std::vector<std::size_t> pieces;
+    };
 
+    // The list's first items that the kept ground picture shows, drawing it again when they moved.
+    std::size_t Ground(const RenderList& list, const Letterbox& box, const SDL_Rect& content);
+    bool DrawGround(const RenderList& list, std::size_t count, const Letterbox& box, const SDL_Rect& content);
     void DrawQuadItem(const DrawQuad& quad, const Letterbox& box);
     void DrawRoundedQuad(const Corners& corners, float radius, SDL_Color colour);
     void DrawLineItem(const DrawLine& line, const Letterbox& box);
     void DrawTextItem(const DrawText& text, const Letterbox& box);
     // Corners in output pixels, in the order bottom-left, bottom-right, top-right, top-left.
     void DrawGeometry(SDL_Texture* texture, const Corners& corners, const CornerUvs& uv, SDL_Color colour);
+    void AddPiece(SDL_Texture* texture, const SDL_Vertex* vertices, std::size_t vertexCount,
+                  const int* indices, std::size_t indexCount);
+    bool Overlaps(const Batch& batch, const Box& box) const;
+    // Sends the gathered pieces, as few submissions as the drawing order allows.
+    void Submit();
     SDL_Texture* PictureTexture(Picture picture);
     SDL_Texture* Checker();
     SDL_Texture* Circle();
@@ -69,8 +104,27 @@ private:
         TexturePtr texture{nullptr, SDL_DestroyTexture};
     };
     std::vector<PictureSlot> pictures_;  // by picture id
-    std::vector<SDL_Vertex> vertices_;   // scratch for rounded quads, kept to avoid allocating per frame
+    // Working lists kept from frame to frame so that drawing allocates nothing once warmed up.
+    std::vector<SDL_Vertex> vertices_;  // scratch for rounded quads
     std::vector<int> indices_;
+    std::vector<SDL_Vertex> pieceVertices_;
+    std::vector<int> pieceIndices_;
+    std::vector<Piece> pieces_;
+    std::vector<Batch> batches_;
+    std::size_t batchesUsed_ = 0;
+    std::vector<SDL_Vertex> batchVertices_;
+    std::vector<int> batchIndices_;
+    // Labels' textures live in a cache that may let one go while later labels are made.
+    std::vector<std::shared_ptr<SDL_Texture>> heldTexts_;
+    FrameCounts counts_;
+    // The ground: the list's leading quads that stay the same from frame to frame (grass, road, scenery
+    // and anything else that has not moved), drawn once into a texture of the picture's size and copied.
+    TexturePtr ground_{nullptr, SDL_DestroyTexture};
+    SDL_Point groundSize_{0, 0};
+    bool groundUnavailable_ = false;       // no render targets here: everything is drawn one by one
+    std::vector<DrawQuad> groundQuads_;    // what the texture shows
+    std::vector<DrawQuad> previousQuads_;  // the last frame's leading quads
+    int longerStillFor_ = 0;               // frames in which more quads than the texture shows kept still
 };
 
 }  // namespace engine
