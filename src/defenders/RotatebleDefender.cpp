@@ -5,8 +5,9 @@
 #include "defenders/RotatebleDefender.h"
 
 #include "battle/Enemy.h"
-#include "defenders/Defender.h"
 #include "defenders/Projectile.h"
+#include "defenders/Targeting.h"
+#include "level/Road.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Math.h"
@@ -40,7 +41,7 @@ void RotatebleDefender::Reflect(engine::TypeBuilder<RotatebleDefender>& type) {
 }
 
 void RotatebleDefender::Start() {
-    transformPaths = Defender::PathPointList(GetScene());
+    transformPaths = RoadPoints(GetScene());
     canCreateNewProjectile = true;
 }
 
@@ -52,7 +53,7 @@ void RotatebleDefender::Update() {
 }
 
 void RotatebleDefender::UpdateTarget(const std::vector<Enemy*>& enemies) {
-    Enemy* target = Defender::ChooseTarget(*this, enemies, transformPaths, canSelectNewEnemy, choice);
+    Enemy* target = ChooseTarget(*this, enemies, transformPaths, canSelectNewEnemy, choice);
     if (target != nullptr) {
         detectedEnemy = target;
         RotationalMove(target);

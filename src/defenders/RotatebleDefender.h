@@ -2,7 +2,7 @@
 // enemy crosses above it) and, once aligned, spawns a fire stream glued to the muzzle.
 #pragma once
 
-#include "defenders/Defender.h"
+#include "defenders/Targeting.h"
 #include "platform/content/Template.h"
 #include "platform/content/TypeBuilderFwd.h"
 #include "platform/scene/Component.h"
@@ -45,12 +45,12 @@ private:
     bool artiYukseksendenEksiYukseksene = false;
     bool canSelectNewEnemy = true;
     bool canCreateNewProjectile = false;
-    std::vector<engine::Ref<engine::GameObject>> transformPaths;
+    PathPoints transformPaths;
     engine::Ref<Enemy> detectedEnemy;
     engine::Ref<engine::GameObject> projectiles;
     engine::Ref<engine::GameObject> projectileHolder;
     // The target chosen at the first contact of the current physics step.
-    Defender::TargetChoice choice;
+    TargetChoice choice;
 };
 
 }  // namespace game

@@ -4,10 +4,11 @@
 #include "defenders/StableDefender.h"
 
 #include "battle/Enemy.h"
-#include "defenders/Defender.h"
 #include "defenders/KindTag.h"
 #include "defenders/Projectile.h"
+#include "defenders/Targeting.h"
 #include "defenders/ToxicCloud.h"
+#include "level/Road.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/render/LineRenderer.h"
@@ -49,7 +50,7 @@ void StableDefender::Awake() {
 }
 
 void StableDefender::Start() {
-    transformPaths = Defender::PathPointList(GetScene());
+    transformPaths = RoadPoints(GetScene());
     animator = Object().GetComponent<engine::Animator>();
 }
 
@@ -60,7 +61,7 @@ void StableDefender::Update() {
 }
 
 void StableDefender::UpdateTarget(const std::vector<Enemy*>& enemies) {
-    Enemy* target = Defender::ChooseTarget(*this, enemies, transformPaths, canSelectNewEnemy, choice);
+    Enemy* target = ChooseTarget(*this, enemies, transformPaths, canSelectNewEnemy, choice);
     if (target != nullptr) {
         detectedEnemy = target;
         CountingFire();
@@ -117,8 +118,7 @@ void StableDefender::Fire(Enemy* target) {
         return;
     }
     engine::GameObject& self = Object();
-    const engine::GameObject* launchPoint = self.Child(1);
-    const engine::Vec3 launch = launchPoint != nullptr ? launchPoint->Position() : self.Position();
+    const engine::Vec3 launch = LaunchPoint(self);
     const engine::Vec3 targetPosition = target->Object().Position();
 
     if (HasKindTag(self, kElectricTag)) {

@@ -3,7 +3,7 @@
 // that lobs a shell at the place where its target stood.
 #pragma once
 
-#include "defenders/Defender.h"
+#include "defenders/Targeting.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/Template.h"
 #include "platform/content/TypeBuilderFwd.h"
@@ -46,7 +46,7 @@ private:
     void CreateProjectileHolder();
 
     // Working state, with its creation defaults.
-    std::vector<engine::Ref<engine::GameObject>> transformPaths;
+    PathPoints transformPaths;
     bool canSelectNewEnemy = true;
     bool canFireDeceleratorProjectile = false;
     engine::Ref<Enemy> detectedEnemy;
@@ -55,7 +55,7 @@ private:
     engine::Ref<engine::Animator> animator;
     bool canCreateNewProjectile = false;
     // The target chosen at the first contact of the current physics step.
-    Defender::TargetChoice choice;
+    TargetChoice choice;
 };
 
 }  // namespace game

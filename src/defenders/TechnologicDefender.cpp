@@ -3,8 +3,9 @@
 #include "defenders/TechnologicDefender.h"
 
 #include "battle/Enemy.h"
-#include "defenders/Defender.h"
 #include "defenders/KamikazeProjectile.h"
+#include "defenders/Targeting.h"
+#include "level/Road.h"
 #include "level/UIEnvironment.h"
 #include "placement/UIManager.h"
 #include "platform/content/TypeRegistry.h"
@@ -13,15 +14,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
-#include <cmath>
-
 namespace game {
-
-namespace {
-
-constexpr float kTapReach = 1;
-
-}  // namespace
 
 void TechnologicDefender::Reflect(engine::TypeBuilder<TechnologicDefender>& type) {
     type.Field("projectile", &TechnologicDefender::projectile)
@@ -39,7 +32,7 @@ void TechnologicDefender::Reflect(engine::TypeBuilder<TechnologicDefender>& type
 }
 
 void TechnologicDefender::Start() {
-    transformPaths = Defender::PathPointList(GetScene());
+    transformPaths = RoadPoints(GetScene());
     animator = Object().GetComponent<engine::Animator>();
 }
 
@@ -79,47 +72,26 @@ void TechnologicDefender::ManualTargetDetection(const std::vector<Enemy*>& enemi
 
 // The last enemy of the list within reach of the tap on both axes becomes the player's choice.
 void TechnologicDefender::SelectTappedEnemy(const std::vector<Enemy*>& enemies) {
-    for (std::size_t i = enemies.size(); i-- > 0;) {
-        Enemy* enemy = enemies[i];
-        const engine::Vec2 position = enemy->Object().Position().XY();
-        if (std::fabs(position.x - touchedArea.x) > kTapReach ||
-            std::fabs(position.y - touchedArea.y) > kTapReach) {
-            continue;
-        }
-        canActiveManuelDetection = true;
-        selectedEnemy = enemy;
-        const UIEnvironment* hud = GetScene().FindFirst<UIEnvironment>();
-        if (hud != nullptr && !hud->GetGameIsStopMode()) {
-            if (auto* cursor = GetScene().FindFirst<UIManager>()) {
-                cursor->EnableArrowSelection(enemy);
-            }
-        }
-        InstantiateKamikazeProjectile(enemy);
+    Enemy* enemy = TappedEnemy(enemies, touchedArea);
+    if (enemy == nullptr) {
         return;
     }
+    canActiveManuelDetection = true;
+    selectedEnemy = enemy;
+    const UIEnvironment* hud = GetScene().FindFirst<UIEnvironment>();
+    if (hud != nullptr && !hud->GetGameIsStopMode()) {
+        if (auto* cursor = GetScene().FindFirst<UIManager>()) {
+            cursor->EnableArrowSelection(enemy);
+        }
+    }
+    InstantiateKamikazeProjectile(enemy);
 }
 
 void TechnologicDefender::AutomaticTargetDetection(const std::vector<Enemy*>& enemies) {
     if (canActiveManuelDetection) {
         return;
     }
-    canSelectNewEnemy = true;
-    Enemy* target = nullptr;
-    // Path points outside, enemies inside: the latest path point with any enemy on its lines decides.
-    for (std::size_t j = transformPaths.size(); j-- > 0 && canSelectNewEnemy;) {
-        const engine::GameObject* point = transformPaths[j].Get();
-        if (point == nullptr) {
-            continue;
-        }
-        const engine::Vec2 node = point->Position().XY();
-        for (std::size_t i = enemies.size(); i-- > 0;) {
-            if (Defender::AlignedWithPathPoint(enemies[i]->Object().Position().XY(), node)) {
-                target = enemies[i];
-                canSelectNewEnemy = false;
-                break;
-            }
-        }
-    }
+    Enemy* target = AlignedAnywhere(enemies, transformPaths, canSelectNewEnemy);
     if (target != nullptr) {
         detectedEnemy = target;
         InstantiateKamikazeProjectile(target);
@@ -139,10 +111,7 @@ void TechnologicDefender::InstantiateKamikazeProjectile(Enemy* target) {
             attack->SetBool("isAttack", true);
         }
         if (canCreateProjectile && projectile) {
-            engine::GameObject& self = Object();
-            const engine::GameObject* launchPoint = self.Child(1);
-            const engine::Vec3 launch = launchPoint != nullptr ? launchPoint->Position() : self.Position();
-            engine::GameObject& drone = GetScene().Instantiate(*projectile.Get(), launch, 0);
+            engine::GameObject& drone = GetScene().Instantiate(*projectile.Get(), LaunchPoint(Object()), 0);
             projectiles = &drone;
             if (auto* flight = drone.GetComponent<KamikazeProjectile>()) {
                 flight->AttachAnEnemy(target);

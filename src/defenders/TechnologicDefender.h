@@ -3,6 +3,7 @@
 // animation.
 #pragma once
 
+#include "defenders/Targeting.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/Template.h"
 #include "platform/content/TypeBuilderFwd.h"
@@ -40,7 +41,7 @@ private:
     void CreateProjectileHolder();
 
     // Working state, with its creation defaults.
-    std::vector<engine::Ref<engine::GameObject>> transformPaths;
+    PathPoints transformPaths;
     engine::Ref<Enemy> detectedEnemy;
     engine::Ref<Enemy> selectedEnemy;
     engine::Ref<engine::GameObject> projectiles;

@@ -4,6 +4,8 @@
 
 #include "battle/Enemy.h"
 #include "defenders/DefendersTestSupport.h"
+#include "defenders/Targeting.h"
+#include "level/Road.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/scene/GameObject.h"
 
@@ -29,7 +31,7 @@ TEST_F(DefenderTest, PathPointListIsThePathObjectThenItsActiveObjectsDepthFirst)
              {{"name", "P2"}, {"children", {{{"name", "P2a"}, {"children", {{{"name", "P2b"}}}}}}}},
              {{"name", "P3"}}}}}});
     std::vector<std::string> names;
-    for (const auto& point : game::Defender::PathPointList(Scene())) {
+    for (const auto& point : game::RoadPoints(Scene())) {
         names.push_back(point->Name());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Paths", "P0", "P0a", "P2", "P2a", "P2b", "P3"}));
@@ -37,7 +39,7 @@ TEST_F(DefenderTest, PathPointListIsThePathObjectThenItsActiveObjectsDepthFirst)
 
 TEST_F(DefenderTest, PathPointListIsEmptyWithoutAPathObject) {
     Load({{{"name", "Road"}, {"children", {{{"name", "P0"}}}}}});
-    EXPECT_TRUE(game::Defender::PathPointList(Scene()).empty());
+    EXPECT_TRUE(game::RoadPoints(Scene()).empty());
 }
 
 TEST_F(DefenderTest, CircleRangeUsesTheAuthoredRadiusStrictlyWhateverTheScale) {
@@ -55,7 +57,7 @@ TEST_F(DefenderTest, CircleRangeUsesTheAuthoredRadiusStrictlyWhateverTheScale) {
     for (const Case& c : cases) {
         enemies.push_back(&SpawnEnemy(c.at));
     }
-    const std::vector<game::Enemy*> inRange = game::Defender::InRange(defender, enemies);
+    const std::vector<game::Enemy*> inRange = game::InRange(defender, enemies);
     ASSERT_EQ(inRange.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(inRange[i] != nullptr, cases[i].inRange)
@@ -85,7 +87,7 @@ TEST_F(DefenderTest, BoxRangeTakesTheOffsetSizeAndScaleIntoAccount) {
     for (const Case& c : cases) {
         enemies.push_back(&SpawnEnemy(c.at));
     }
-    const std::vector<game::Enemy*> inRange = game::Defender::InRange(defender, enemies);
+    const std::vector<game::Enemy*> inRange = game::InRange(defender, enemies);
     for (std::size_t i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(inRange[i] != nullptr, cases[i].inRange)
             << "enemy at " << cases[i].at.x << ", " << cases[i].at.y;
@@ -95,7 +97,7 @@ TEST_F(DefenderTest, BoxRangeTakesTheOffsetSizeAndScaleIntoAccount) {
 TEST_F(DefenderTest, RoadAlignedChoiceTakesTheLastEnemyOnALineThroughAPathPoint) {
     // The nodes draw the lines x = 2, y = 2 and y = 8.
     Load({Paths({{2, 2}, {2, 8}})});
-    const auto points = game::Defender::PathPointList(Scene());
+    const auto points = game::RoadPoints(Scene());
     struct Case {
         const char* what;
         std::vector<engine::Vec2> enemies;  // in list order
@@ -120,7 +122,7 @@ TEST_F(DefenderTest, RoadAlignedChoiceTakesTheLastEnemyOnALineThroughAPathPoint)
             inRange.push_back(c.inRange[i] ? &enemy : nullptr);
         }
         bool canSelectNewEnemy = false;
-        game::Enemy* target = game::Defender::RoadAlignedTarget(inRange, points, canSelectNewEnemy);
+        game::Enemy* target = game::RoadAlignedTarget(inRange, points, canSelectNewEnemy);
         if (c.chosen < 0) {
             EXPECT_EQ(target, nullptr) << c.what;
             EXPECT_TRUE(canSelectNewEnemy) << c.what;

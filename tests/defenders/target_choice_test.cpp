@@ -6,6 +6,8 @@
 #include "defenders/Defender.h"
 #include "defenders/DefendersTestSupport.h"
 #include "defenders/StableDefender.h"
+#include "defenders/Targeting.h"
+#include "level/Road.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/time/Time.h"
@@ -44,9 +46,8 @@ protected:
     // What the choice gives when worked out from scratch.
     std::string Fresh() {
         bool latch = true;
-        const game::Enemy* target = game::Defender::RoadAlignedTarget(
-            game::Defender::InRange(Obj("Electric"), Scene().FindAll<game::Enemy>()),
-            game::Defender::PathPointList(Scene()), latch);
+        const game::Enemy* target = game::RoadAlignedTarget(
+            game::InRange(Obj("Electric"), Scene().FindAll<game::Enemy>()), game::RoadPoints(Scene()), latch);
         return target == nullptr ? std::string() : target->Object().Path();
     }
 };
