@@ -1,6 +1,6 @@
-// Projectiles know their kind only by name, so one component serves the stream, the cloud, the shell
-// and the drone. Contact damage of the stream and the cloud is dealt here; the shell's and the drone's
-// blast damage is read and applied by the enemy.
+// Projectiles know their kind only by the tags of their names, so one component serves the stream, the cloud,
+// the shell and the drone. Contact damage of the stream and the cloud is dealt here; the shell's and the
+// drone's blast damage is read and applied by the enemy.
 #include "defenders/Projectile.h"
 
 #include "battle/Enemy.h"
@@ -13,12 +13,15 @@
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 
+#include <array>
+#include <string_view>
+#include <utility>
+
 namespace game {
 
 namespace {
 
 constexpr float kToxicDestroyDelay = 0.5F;
-constexpr float kAlignedBand = 0.5F;
 
 }  // namespace
 
@@ -60,14 +63,32 @@ void Projectile::DestroyDeceProjectile() {
     GetScene().Destroy(&Object());
 }
 
+void Projectile::Awake() {
+    kind = KindOf(Object());
+}
+
+Projectile::Kind Projectile::KindOf(const engine::GameObject& object) {
+    // In the order a name is tried; a name with none of the tags is a drone's.
+    static constexpr std::array<std::pair<std::string_view, Kind>, 3> kKinds{{
+        {kFireTag, Kind::FireStream},
+        {kToxicTag, Kind::ToxicCloud},
+        {kDeceTag, Kind::DeceleratorShell},
+    }};
+    for (const auto& [tag, found] : kKinds) {
+        if (HasKindTag(object, tag)) {
+            return found;
+        }
+    }
+    return Kind::Drone;
+}
+
 void Projectile::Start() {
     deceProjectileAnimator = Object().GetComponent<engine::Animator>();
 }
 
 void Projectile::OnTriggerStay2D(engine::Collider2D& other) {
-    const engine::GameObject& self = Object();
-    const bool burns = HasKindTag(self, kFireTag);
-    if (burns || HasKindTag(self, kToxicTag)) {
+    const bool burns = kind == Kind::FireStream;
+    if (burns || kind == Kind::ToxicCloud) {
         auto* enemy = other.Object().GetComponent<Enemy>();
         if (enemy == nullptr) {
             return;
@@ -84,13 +105,13 @@ void Projectile::OnTriggerExit2D(const engine::TriggerExit2D& /*exit*/) {
 void Projectile::Update() {
     engine::GameObject& self = Object();
     if (canDestroyObject) {
-        if (HasKindTag(self, kToxicTag)) {
+        if (kind == Kind::ToxicCloud) {
             // Later contacts must not keep a cloud alive once its end has been set.
             if (!destructionScheduled) {
                 destructionScheduled = true;
                 GetScene().Destroy(&self, kToxicDestroyDelay);
             }
-        } else if (HasKindTag(self, kFireTag)) {
+        } else if (kind == Kind::FireStream) {
             GetScene().Destroy(&self);
         }
         return;
@@ -105,7 +126,7 @@ void Projectile::Update() {
 
 void Projectile::MoveUnstableProjectile() {
     engine::GameObject& self = Object();
-    if (HasKindTag(self, kFireTag)) {
+    if (kind == Kind::FireStream) {
         engine::GameObject* gun = transformHeaderPlace.Get();
         engine::GameObject* muzzle = gun == nullptr ? nullptr : gun->Child(0);
         if (muzzle == nullptr) {
@@ -113,7 +134,7 @@ void Projectile::MoveUnstableProjectile() {
         }
         self.SetPosition(muzzle->Position());
         self.SetRotation(gun->Rotation());
-    } else if (HasKindTag(self, kDeceTag) && canStopDeceProjectileMotion) {
+    } else if (kind == Kind::DeceleratorShell && canStopDeceProjectileMotion) {
         const float step = speed * GetTime().DeltaTime();
         const engine::Vec2 now =
             engine::Vec2::MoveTowards(self.Position().XY(), enemyPlaceForDeceProjectile, step);
@@ -134,7 +155,7 @@ void Projectile::MoveStableProjectile() {
     engine::GameObject& self = Object();
     engine::GameObject* tower = transformHeaderPlace.Get();
     Enemy* target = detectedEnemy.Get();
-    if (!HasKindTag(self, kToxicTag) || tower == nullptr || target == nullptr) {
+    if (kind != Kind::ToxicCloud || tower == nullptr || target == nullptr) {
         return;
     }
     engine::GameObject* launchPoint = tower->Child(1);
@@ -144,14 +165,14 @@ void Projectile::MoveStableProjectile() {
     const float dy = tower->Position().y - target->Object().Position().y;
     auto* sprite = self.GetComponentInChildren<engine::SpriteRenderer>();
     const engine::Vec3 base = launchPoint->Position();
-    if (dy < -kAlignedBand) {
+    if (dy < -kToxicCloudLevelBand) {
         // Above the tower the cloud is drawn behind it.
         if (sprite != nullptr) {
             sprite->sortingOrder = 4;
         }
         self.SetPosition({base.x, base.y + kToxicCloudRise, base.z});
         self.SetRotation(180);
-    } else if (dy > kAlignedBand) {
+    } else if (dy > kToxicCloudLevelBand) {
         if (sprite != nullptr) {
             sprite->sortingOrder = 6;
         }

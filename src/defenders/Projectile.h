@@ -1,7 +1,8 @@
 // Every projectile: the fire stream glued to its gun, the toxic cloud above or below its tower, the
 // decelerator shell flying to where its target stood, the kamikaze drone. It holds the damage and effect
 // values enemies read on contact, deals the stream's and the cloud's continuous damage, moves them, and
-// removes projectiles that lost contact or have nothing left to hit. Its kind is told by its name.
+// removes projectiles that lost contact or have nothing left to hit. Its kind is told by the kind tag of
+// its name.
 #pragma once
 
 #include "platform/anim/Animator.h"
@@ -36,6 +37,7 @@ public:
     // Called by the shell's explosion animation when it ends.
     void DestroyDeceProjectile();
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnTriggerStay2D(engine::Collider2D& other) override;
@@ -52,6 +54,10 @@ public:
     float speed = 8;
 
 private:
+    // The four projectiles this component serves.
+    enum class Kind { FireStream, ToxicCloud, DeceleratorShell, Drone };
+
+    static Kind KindOf(const engine::GameObject& object);
     void MoveUnstableProjectile();
     void MoveStableProjectile();
 
@@ -64,6 +70,8 @@ private:
     engine::Ref<engine::Animator> deceProjectileAnimator;
     // The cloud's delayed end has been asked for once.
     bool destructionScheduled = false;
+    // Told by the projectile's name when it wakes.
+    Kind kind = Kind::Drone;
 };
 
 }  // namespace game

@@ -17,13 +17,11 @@
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 
+#include <array>
+#include <string_view>
+#include <utility>
+
 namespace game {
-
-namespace {
-
-constexpr float kLevelBand = 0.5F;
-
-}  // namespace
 
 void StableDefender::Reflect(engine::TypeBuilder<StableDefender>& type) {
     type.Field("projectile", &StableDefender::projectile)
@@ -41,12 +39,28 @@ void StableDefender::Reflect(engine::TypeBuilder<StableDefender>& type) {
 }
 
 void StableDefender::Awake() {
+    tower = TowerOf(Object());
     // The beam is off until the first target, also in the frame before a new tower starts.
-    if (HasKindTag(Object(), kElectricTag)) {
+    if (tower == Tower::Electric) {
         if (auto* line = Object().GetComponentInChildren<engine::LineRenderer>(true)) {
             line->SetEnabled(false);
         }
     }
+}
+
+StableDefender::Tower StableDefender::TowerOf(const engine::GameObject& object) {
+    // In the order a name is tried; a name with none of the tags is a toxic tower's.
+    static constexpr std::array<std::pair<std::string_view, Tower>, 3> kTowers{{
+        {kElectricTag, Tower::Electric},
+        {kDeceTag, Tower::Decelerator},
+        {kToxicTag, Tower::Toxic},
+    }};
+    for (const auto& [tag, kind] : kTowers) {
+        if (HasKindTag(object, tag)) {
+            return kind;
+        }
+    }
+    return Tower::Toxic;
 }
 
 void StableDefender::Start() {
@@ -73,32 +87,37 @@ void StableDefender::UpdateTarget(const std::vector<Enemy*>& enemies) {
 
 void StableDefender::OutOfBoundEnemy() {
     engine::GameObject& self = Object();
-    if (HasKindTag(self, kElectricTag)) {
-        auto* line = self.GetComponentInChildren<engine::LineRenderer>(true);
-        const bool shown = line != nullptr && line->Enabled();
-        if (shown || !GetScene().AnyActive<Enemy>()) {
-            if (line != nullptr) {
-                line->SetEnabled(false);
+    switch (tower) {
+        case Tower::Electric: {
+            auto* line = self.GetComponentInChildren<engine::LineRenderer>(true);
+            const bool shown = line != nullptr && line->Enabled();
+            if (shown || !GetScene().AnyActive<Enemy>()) {
+                if (line != nullptr) {
+                    line->SetEnabled(false);
+                }
+                if (engine::ParticleSystem* sparks = electricEffect.Get()) {
+                    sparks->Stop();
+                }
+                if (auto* sound = self.GetComponent<engine::AudioSource>()) {
+                    sound->SetEnabled(false);
+                }
             }
-            if (engine::ParticleSystem* sparks = electricEffect.Get()) {
-                sparks->Stop();
-            }
-            if (auto* sound = self.GetComponent<engine::AudioSource>()) {
-                sound->SetEnabled(false);
-            }
+            break;
         }
-    } else if (HasKindTag(self, kToxicTag)) {
-        if (engine::GameObject* cloud = projectiles.Get()) {
-            if (auto* flow = cloud->GetComponent<Projectile>()) {
-                flow->setCanDestroyObject(true);
+        case Tower::Toxic:
+            if (engine::GameObject* cloud = projectiles.Get()) {
+                if (auto* flow = cloud->GetComponent<Projectile>()) {
+                    flow->setCanDestroyObject(true);
+                }
             }
-        }
-    } else {
-        // Leaving the range also withdraws a shot the animation has already allowed.
-        if (engine::Animator* attack = animator.Get()) {
-            attack->SetBool("isAttack", false);
-        }
-        canFireDeceleratorProjectile = false;
+            break;
+        case Tower::Decelerator:
+            // Leaving the range also withdraws a shot the animation has already allowed.
+            if (engine::Animator* attack = animator.Get()) {
+                attack->SetBool("isAttack", false);
+            }
+            canFireDeceleratorProjectile = false;
+            break;
     }
 }
 
@@ -117,63 +136,75 @@ void StableDefender::Fire(Enemy* target) {
     if (target == nullptr || !target->Object().Exists()) {
         return;
     }
+    const engine::Vec3 launch = LaunchPoint(Object());
+    switch (tower) {
+        case Tower::Electric:
+            FireBeam(*target, launch);
+            break;
+        case Tower::Decelerator:
+            FireShell(launch, target->Object().Position());
+            break;
+        case Tower::Toxic:
+            FireCloud(*target, launch);
+            break;
+    }
+}
+
+void StableDefender::FireBeam(Enemy& target, engine::Vec3 launch) {
     engine::GameObject& self = Object();
-    const engine::Vec3 launch = LaunchPoint(self);
-    const engine::Vec3 targetPosition = target->Object().Position();
-
-    if (HasKindTag(self, kElectricTag)) {
-        auto* line = self.GetComponentInChildren<engine::LineRenderer>(true);
-        engine::ParticleSystem* sparks = electricEffect.Get();
-        if (line != nullptr) {
-            line->SetPosition(0, launch);
-            line->SetPosition(1, targetPosition);
-            if (!line->Enabled()) {
-                line->SetEnabled(true);
-                if (sparks != nullptr) {
-                    sparks->Play();
-                }
-                if (auto* sound = self.GetComponent<engine::AudioSource>()) {
-                    sound->SetEnabled(true);
-                }
+    const engine::Vec3 targetPosition = target.Object().Position();
+    auto* line = self.GetComponentInChildren<engine::LineRenderer>(true);
+    engine::ParticleSystem* sparks = electricEffect.Get();
+    if (line != nullptr) {
+        line->SetPosition(0, launch);
+        line->SetPosition(1, targetPosition);
+        if (!line->Enabled()) {
+            line->SetEnabled(true);
+            if (sparks != nullptr) {
+                sparks->Play();
+            }
+            if (auto* sound = self.GetComponent<engine::AudioSource>()) {
+                sound->SetEnabled(true);
             }
         }
-        target->TakeDamege(electricDamage * GetTime().DeltaTime());
-        if (sparks != nullptr) {
-            sparks->Object().SetPosition(targetPosition);
-        }
-        return;
     }
+    target.TakeDamege(electricDamage * GetTime().DeltaTime());
+    if (sparks != nullptr) {
+        sparks->Object().SetPosition(targetPosition);
+    }
+}
 
-    if (HasKindTag(self, kDeceTag)) {
-        engine::Animator* attack = animator.Get();
+void StableDefender::FireShell(engine::Vec3 launch, engine::Vec3 targetPosition) {
+    engine::Animator* attack = animator.Get();
+    if (attack != nullptr) {
+        attack->SetBool("isAttack", true);
+    }
+    if (canFireDeceleratorProjectile && projectile) {
+        engine::GameObject& shell = GetScene().Instantiate(*projectile.Get(), launch, 0);
+        projectiles = &shell;
+        if (auto* flight = shell.GetComponent<Projectile>()) {
+            // The shell flies to where the target stands now, not after it.
+            flight->InformEnemyPositionForDeceProjectile(targetPosition.XY());
+        }
+        shell.SetParent(projectileHolder.Get());
+        canFireDeceleratorProjectile = false;
         if (attack != nullptr) {
-            attack->SetBool("isAttack", true);
+            attack->SetBool("isAttack", false);
         }
-        if (canFireDeceleratorProjectile && projectile) {
-            engine::GameObject& shell = GetScene().Instantiate(*projectile.Get(), launch, 0);
-            projectiles = &shell;
-            if (auto* flight = shell.GetComponent<Projectile>()) {
-                // The shell flies to where the target stands now, not after it.
-                flight->InformEnemyPositionForDeceProjectile(targetPosition.XY());
-            }
-            shell.SetParent(projectileHolder.Get());
-            canFireDeceleratorProjectile = false;
-            if (attack != nullptr) {
-                attack->SetBool("isAttack", false);
-            }
-        }
-        return;
     }
+}
 
+void StableDefender::FireCloud(Enemy& target, engine::Vec3 launch) {
+    engine::GameObject& self = Object();
     if (canCreateNewProjectile && projectile) {
-        const float dy = self.Position().y - targetPosition.y;
+        const float dy = self.Position().y - target.Object().Position().y;
         engine::GameObject* cloud = nullptr;
         int sortingOrder = 0;
-        if (dy < -kLevelBand) {
+        if (dy < -kToxicCloudLevelBand) {
             cloud = &GetScene().Instantiate(*projectile.Get(),
                                             {launch.x, launch.y + kToxicCloudSpawnRise, launch.z}, 180);
             sortingOrder = 1;
-        } else if (dy > kLevelBand) {
+        } else if (dy > kToxicCloudLevelBand) {
             cloud = &GetScene().Instantiate(*projectile.Get(), launch, 0);
             sortingOrder = 3;
         }
@@ -189,7 +220,7 @@ void StableDefender::Fire(Enemy* target) {
     if (engine::GameObject* cloud = projectiles.Get()) {
         if (auto* smoke = cloud->GetComponent<Projectile>()) {
             // The one cloud follows whichever target the tower chose last.
-            smoke->setNeededInfoForToxicProjectile(&self, target);
+            smoke->setNeededInfoForToxicProjectile(&self, &target);
         }
     }
 }

@@ -1,12 +1,13 @@
-// The three defenders that do not turn, told apart by their names: the electric beam that hurts its
-// target directly, the toxic tower that puts a poison cloud above or below itself, and the decelerator
-// that lobs a shell at the place where its target stood.
+// The three defenders that do not turn, told apart by the kind tags of their names: the electric beam that
+// hurts its target directly, the toxic tower that puts a poison cloud above or below itself, and the
+// decelerator that lobs a shell at the place where its target stood.
 #pragma once
 
 #include "defenders/Targeting.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/Template.h"
 #include "platform/content/TypeBuilderFwd.h"
+#include "platform/core/Math.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -41,7 +42,14 @@ public:
     engine::Ref<engine::ParticleSystem> electricEffect;
 
 private:
+    // The three towers this behaviour serves.
+    enum class Tower { Electric, Decelerator, Toxic };
+
+    static Tower TowerOf(const engine::GameObject& object);
     void Fire(Enemy* target);
+    void FireBeam(Enemy& target, engine::Vec3 launch);
+    void FireShell(engine::Vec3 launch, engine::Vec3 targetPosition);
+    void FireCloud(Enemy& target, engine::Vec3 launch);
     void CountingFire();
     void CreateProjectileHolder();
 
@@ -56,6 +64,8 @@ private:
     bool canCreateNewProjectile = false;
     // The target chosen at the first contact of the current physics step.
     TargetChoice choice;
+    // Told by the tower's name when it wakes.
+    Tower tower = Tower::Toxic;
 };
 
 }  // namespace game
