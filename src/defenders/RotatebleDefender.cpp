@@ -150,10 +150,6 @@ void RotatebleDefender::RotationalMove(Enemy* enemy) {
     rememberSide();
 }
 
-void RotatebleDefender::DestroyProjectile() {
-    GetScene().Destroy(projectiles.Get());
-}
-
 void RotatebleDefender::CountingFire() {
     if (!projectileHolder) {
         CreateProjectileHolder();
@@ -168,21 +164,16 @@ void RotatebleDefender::InstantiateStableProjectile(engine::GameObject* gun) {
     if (canCreateNewProjectile && projectile) {
         const engine::GameObject* muzzle = gun->Child(0);
         const engine::Vec3 at = muzzle != nullptr ? muzzle->Position() : gun->Position();
-        engine::GameObject& stream = GetScene().Instantiate(*projectile.Get(), at, gun->Rotation());
-        projectiles = &stream;
+        engine::GameObject& stream = SpawnProjectile(GetScene(), *projectile.Get(), at, gun->Rotation(),
+                                                     projectiles, projectileHolder);
         if (auto* sound = stream.GetComponentInChildren<engine::AudioSource>(true)) {
             sound->SetEnabled(true);
         }
         if (auto* flow = stream.GetComponent<Projectile>()) {
             flow->attachEnemyToFollow(gun);
         }
-        stream.SetParent(projectileHolder.Get());
     }
     canCreateNewProjectile = false;
-}
-
-void RotatebleDefender::CreateProjectileHolder() {
-    projectileHolder = &GetScene().FindOrCreateObject(PROJECTILE_HOLDER_NAME);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // enemy crosses above it) and, once aligned, spawns a fire stream glued to the muzzle.
 #pragma once
 
+#include "defenders/ProjectileHolder.h"
 #include "defenders/Targeting.h"
 #include "platform/content/Template.h"
 #include "platform/content/TypeBuilderFwd.h"
@@ -16,13 +17,13 @@ class Enemy;
 
 class RotatebleDefender final : public engine::Component {
 public:
-    static constexpr const char* PROJECTILE_HOLDER_NAME = "ToxicProjectileHolder";
+    static constexpr const char* PROJECTILE_HOLDER_NAME = kProjectileHolderName;
 
     static void Reflect(engine::TypeBuilder<RotatebleDefender>& type);
 
     void UpdateTarget(const std::vector<Enemy*>& enemies);
     void RotationalMove(Enemy* enemy);
-    void DestroyProjectile();
+    void DestroyProjectile() { game::DestroyProjectile(GetScene(), projectiles); }
     bool GetCanCreateNewProjectile() const { return canCreateNewProjectile; }
     void SetCanCreateNewProjectile(bool state) { canCreateNewProjectile = state; }
 
@@ -37,7 +38,7 @@ public:
 private:
     void CountingFire();
     void InstantiateStableProjectile(engine::GameObject* gun);
-    void CreateProjectileHolder();
+    void CreateProjectileHolder() { game::CreateProjectileHolder(GetScene(), projectileHolder); }
 
     // Working state, with its creation defaults.
     float oldAngle = 0;

@@ -121,10 +121,6 @@ void StableDefender::OutOfBoundEnemy() {
     }
 }
 
-void StableDefender::DestroyProjectile() {
-    GetScene().Destroy(projectiles.Get());
-}
-
 void StableDefender::CountingFire() {
     if (!projectileHolder) {
         CreateProjectileHolder();
@@ -180,13 +176,12 @@ void StableDefender::FireShell(engine::Vec3 launch, engine::Vec3 targetPosition)
         attack->SetBool("isAttack", true);
     }
     if (canFireDeceleratorProjectile && projectile) {
-        engine::GameObject& shell = GetScene().Instantiate(*projectile.Get(), launch, 0);
-        projectiles = &shell;
+        engine::GameObject& shell =
+            SpawnProjectile(GetScene(), *projectile.Get(), launch, 0, projectiles, projectileHolder);
         if (auto* flight = shell.GetComponent<Projectile>()) {
             // The shell flies to where the target stands now, not after it.
             flight->InformEnemyPositionForDeceProjectile(targetPosition.XY());
         }
-        shell.SetParent(projectileHolder.Get());
         canFireDeceleratorProjectile = false;
         if (attack != nullptr) {
             attack->SetBool("isAttack", false);
@@ -201,19 +196,18 @@ void StableDefender::FireCloud(Enemy& target, engine::Vec3 launch) {
         engine::GameObject* cloud = nullptr;
         int sortingOrder = 0;
         if (dy < -kToxicCloudLevelBand) {
-            cloud = &GetScene().Instantiate(*projectile.Get(),
-                                            {launch.x, launch.y + kToxicCloudSpawnRise, launch.z}, 180);
+            cloud = &SpawnProjectile(GetScene(), *projectile.Get(),
+                                     {launch.x, launch.y + kToxicCloudSpawnRise, launch.z}, 180, projectiles,
+                                     projectileHolder);
             sortingOrder = 1;
         } else if (dy > kToxicCloudLevelBand) {
-            cloud = &GetScene().Instantiate(*projectile.Get(), launch, 0);
+            cloud = &SpawnProjectile(GetScene(), *projectile.Get(), launch, 0, projectiles, projectileHolder);
             sortingOrder = 3;
         }
         if (cloud != nullptr) {
             if (auto* sprite = cloud->GetComponentInChildren<engine::SpriteRenderer>()) {
                 sprite->sortingOrder = sortingOrder;
             }
-            projectiles = cloud;
-            cloud->SetParent(projectileHolder.Get());
         }
     }
     canCreateNewProjectile = false;
@@ -223,10 +217,6 @@ void StableDefender::FireCloud(Enemy& target, engine::Vec3 launch) {
             smoke->setNeededInfoForToxicProjectile(&self, &target);
         }
     }
-}
-
-void StableDefender::CreateProjectileHolder() {
-    projectileHolder = &GetScene().FindOrCreateObject(PROJECTILE_HOLDER_NAME);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // decelerator that lobs a shell at the place where its target stood.
 #pragma once
 
+#include "defenders/ProjectileHolder.h"
 #include "defenders/Targeting.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/Template.h"
@@ -20,7 +21,7 @@ class Enemy;
 
 class StableDefender final : public engine::Component {
 public:
-    static constexpr const char* PROJECTILE_HOLDER_NAME = "ToxicProjectileHolder";
+    static constexpr const char* PROJECTILE_HOLDER_NAME = kProjectileHolderName;
 
     static void Reflect(engine::TypeBuilder<StableDefender>& type);
 
@@ -28,7 +29,7 @@ public:
     void OutOfBoundEnemy();
     // Called by the decelerator's attack animation at the moment of the shot.
     void AllowDeceleratorProjectile() { canFireDeceleratorProjectile = true; }
-    void DestroyProjectile();
+    void DestroyProjectile() { game::DestroyProjectile(GetScene(), projectiles); }
     bool GetCanCreateNewProjectile() const { return canCreateNewProjectile; }
     void SetCanCreateNewProjectile(bool state) { canCreateNewProjectile = state; }
 
@@ -51,7 +52,7 @@ private:
     void FireShell(engine::Vec3 launch, engine::Vec3 targetPosition);
     void FireCloud(Enemy& target, engine::Vec3 launch);
     void CountingFire();
-    void CreateProjectileHolder();
+    void CreateProjectileHolder() { game::CreateProjectileHolder(GetScene(), projectileHolder); }
 
     // Working state, with its creation defaults.
     PathPoints transformPaths;

@@ -50,10 +50,6 @@ void TechnologicDefender::Update() {
     AutomaticTargetDetection(frameEnemies);
 }
 
-void TechnologicDefender::DestroyProjectile() {
-    GetScene().Destroy(projectiles.Get());
-}
-
 void TechnologicDefender::ManualTargetDetection(const std::vector<Enemy*>& enemies) {
     const engine::Input& input = GetInput();
     if (input.TouchCount() > 0) {
@@ -111,8 +107,8 @@ void TechnologicDefender::InstantiateKamikazeProjectile(Enemy* target) {
             attack->SetBool("isAttack", true);
         }
         if (canCreateProjectile && projectile) {
-            engine::GameObject& drone = GetScene().Instantiate(*projectile.Get(), LaunchPoint(Object()), 0);
-            projectiles = &drone;
+            engine::GameObject& drone = SpawnProjectile(GetScene(), *projectile.Get(), LaunchPoint(Object()),
+                                                        0, projectiles, projectileHolder);
             if (auto* flight = drone.GetComponent<KamikazeProjectile>()) {
                 flight->AttachAnEnemy(target);
             }
@@ -120,7 +116,6 @@ void TechnologicDefender::InstantiateKamikazeProjectile(Enemy* target) {
             if (attack != nullptr) {
                 attack->SetBool("isAttack", false);
             }
-            drone.SetParent(projectileHolder.Get());
         }
     }
     if (engine::GameObject* drone = projectiles.Get()) {
@@ -128,10 +123,6 @@ void TechnologicDefender::InstantiateKamikazeProjectile(Enemy* target) {
             flight->AttachAnEnemy(target);
         }
     }
-}
-
-void TechnologicDefender::CreateProjectileHolder() {
-    projectileHolder = &GetScene().FindOrCreateObject(PROJECTILE_HOLDER_NAME);
 }
 
 }  // namespace game

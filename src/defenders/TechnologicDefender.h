@@ -3,6 +3,7 @@
 // animation.
 #pragma once
 
+#include "defenders/ProjectileHolder.h"
 #include "defenders/Targeting.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/Template.h"
@@ -19,13 +20,13 @@ class Enemy;
 
 class TechnologicDefender final : public engine::Component {
 public:
-    static constexpr const char* PROJECTILE_HOLDER_NAME = "ToxicProjectileHolder";
+    static constexpr const char* PROJECTILE_HOLDER_NAME = kProjectileHolderName;
 
     static void Reflect(engine::TypeBuilder<TechnologicDefender>& type);
 
     // Called by the attack animation at the launch moment.
     void SetCanCreateProjectile() { canCreateProjectile = true; }
-    void DestroyProjectile();
+    void DestroyProjectile() { game::DestroyProjectile(GetScene(), projectiles); }
 
     void Start() override;
     void Update() override;
@@ -38,7 +39,7 @@ private:
     void SelectTappedEnemy(const std::vector<Enemy*>& enemies);
     void AutomaticTargetDetection(const std::vector<Enemy*>& enemies);
     void InstantiateKamikazeProjectile(Enemy* target);
-    void CreateProjectileHolder();
+    void CreateProjectileHolder() { game::CreateProjectileHolder(GetScene(), projectileHolder); }
 
     // Working state, with its creation defaults.
     PathPoints transformPaths;
