@@ -9,6 +9,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/replay/ReplayRecorder.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Shown.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"
@@ -39,10 +40,6 @@ int LevelNumber(const std::string& level) {
     } catch (const std::exception&) {
         return 0;
     }
-}
-
-bool Shown(const engine::Ref<engine::GameObject>& object) {
-    return object && object->ActiveInHierarchy();
 }
 
 // "Wave {total}/{current}" -> current.
@@ -111,11 +108,11 @@ nlohmann::json PlayLevel(engine::Engine& engine, const std::string& level, const
         health = hud->GetHealthText();
         coins = hud->GetCoinText();
         waves = WavesStarted(*hud);
-        if (Shown(hud->winScreen)) {
+        if (IsShown(hud->winScreen)) {
             result = "win";
             break;
         }
-        if (Shown(hud->loseScreen)) {
+        if (IsShown(hud->loseScreen)) {
             health = 0;  // the label keeps its last positive value; the base has fallen
             break;
         }

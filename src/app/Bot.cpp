@@ -14,6 +14,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Shown.h"
 #include "platform/services/LocalAdService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -66,10 +67,6 @@ const game::DefenderKind* KindNamed(std::string_view name) {
         }
     }
     return nullptr;
-}
-
-bool Shown(const engine::Ref<engine::GameObject>& object) {
-    return object && object->ActiveInHierarchy();
 }
 
 const engine::Label* FirstLabel(const engine::GameObject& object) {
@@ -323,7 +320,7 @@ int Bot::Coins() const {
 
 bool Bot::MenuShown() const {
     const auto* placement = engine_.GetScene().FindFirst<game::UIManager>();
-    return placement != nullptr && Shown(placement->mainBackGround);
+    return placement != nullptr && IsShown(placement->mainBackGround);
 }
 
 std::optional<int> Bot::PriceShownOn(const engine::Button& button) const {
@@ -511,7 +508,7 @@ void Bot::Act() {
         }
     }
     const auto* hud = engine_.GetScene().FindFirst<game::UIEnvironment>();
-    if (hud == nullptr || Shown(hud->winScreen) || Shown(hud->loseScreen)) {
+    if (hud == nullptr || IsShown(hud->winScreen) || IsShown(hud->loseScreen)) {
         return;
     }
     WatchEnemies();
@@ -580,7 +577,7 @@ void Bot::AimDrones() {
 
 bool Bot::ConfirmWin() {
     const auto* hud = engine_.GetScene().FindFirst<game::UIEnvironment>();
-    if (hud == nullptr || !Shown(hud->winScreen)) {
+    if (hud == nullptr || !IsShown(hud->winScreen)) {
         return false;
     }
     const auto buttons = actions_.ButtonsBoundTo("UIEnvironment.WinOkButton", nullptr);

@@ -16,6 +16,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Shown.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/services/AdService.h"
 #include "platform/time/Time.h"
@@ -70,17 +71,6 @@ constexpr AdWording kInterstitialWording{
     "Interstitial ad event handler:", "Interstital advertising has been closed.",
     "Interstital advertising has been clicked.", "Interstital advertising has been shown.",
     "Interstital advertising show failed, the error message:"};
-
-bool IsShown(const engine::Ref<engine::GameObject>& object) {
-    const engine::GameObject* target = object.Get();
-    return target != nullptr && target->ActiveInHierarchy();
-}
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* target = object.Get()) {
-        target->SetActive(shown);
-    }
-}
 
 int ParseCount(const engine::Ref<engine::Text>& label) {
     const engine::Text* text = label.Get();

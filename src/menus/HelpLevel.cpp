@@ -5,9 +5,8 @@
 #include "platform/content/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Shown.h"
 #include "platform/time/Time.h"
-
-#include <initializer_list>
 
 namespace game {
 
@@ -16,15 +15,7 @@ namespace {
 // How long a window opened by a page keeps the spawner on, in game seconds.
 constexpr float kSpawnWindowSeconds = 4;
 
-using Objects = std::initializer_list<const engine::Ref<engine::GameObject>*>;
-
-void SetShown(Objects objects, bool shown) {
-    for (const engine::Ref<engine::GameObject>* object : objects) {
-        if (engine::GameObject* target = object->Get()) {
-            target->SetActive(shown);
-        }
-    }
-}
+using engine::SetShown;
 
 }  // namespace
 

@@ -22,6 +22,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Shown.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -52,21 +53,10 @@ constexpr float kForbiddenSignSeconds = 1;
 // Two defenders stand on the same spot when their squared distance is below this.
 constexpr float kSameSpotSquared = 1e-10F;
 
-bool IsShowing(const engine::Ref<engine::GameObject>& object) {
-    const engine::GameObject* target = object.Get();
-    return target != nullptr && target->ActiveInHierarchy();
-}
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* target = object.Get()) {
-        target->SetActive(shown);
-    }
-}
-
 // One range indicator in place of the other; one already showing is left as it is.
 void ShowInsteadOf(const engine::Ref<engine::GameObject>& shown,
                    const engine::Ref<engine::GameObject>& hidden) {
-    if (!IsShowing(shown)) {
+    if (!IsShown(shown)) {
         SetShown(shown, true);
         SetShown(hidden, false);
     }
@@ -348,11 +338,11 @@ engine::GameObject* UIManager::GetSelectedPlaceTransform(engine::Vec2 point) {
         return nullptr;
     }
 
-    if (IsShowing(circleRangeOfDefender)) {
+    if (IsShown(circleRangeOfDefender)) {
         SetShown(circleRangeOfDefender, false);
         return nullptr;
     }
-    if (IsShowing(squareRangeOfDefender)) {
+    if (IsShown(squareRangeOfDefender)) {
         SetShown(squareRangeOfDefender, false);
         return nullptr;
     }
@@ -366,11 +356,11 @@ void UIManager::StateOfUIManagerCanvas(engine::GameObject* placementCursor) {
         return;
     }
     // Any accepted tap closes an open menu.
-    if (IsShowing(mainBackGround)) {
+    if (IsShown(mainBackGround)) {
         HideBuildMenu();
         return;
     }
-    if (IsShowing(circleRangeOfDefender) || IsShowing(squareRangeOfDefender)) {
+    if (IsShown(circleRangeOfDefender) || IsShown(squareRangeOfDefender)) {
         return;
     }
     SetShown(mainBackGround, true);
@@ -383,7 +373,7 @@ void UIManager::StateOfUIManagerCanvas(engine::GameObject* placementCursor) {
 }
 
 engine::Vec2 UIManager::determineSelectedPozisition(engine::Vec2 point) {
-    if (!IsShowing(mainBackGround)) {
+    if (!IsShown(mainBackGround)) {
         return kRefusedSpot;
     }
     engine::Vec2 spot{std::trunc(point.x), std::trunc(point.y)};
@@ -536,7 +526,7 @@ void UIManager::ShowArrowSelection() {
         return;
     }
     // The first frame shows the arrow where the cursor already is.
-    if (!IsShowing(arrow)) {
+    if (!IsShown(arrow)) {
         SetShown(arrow, true);
         HideBuildMenu();
         return;
@@ -576,7 +566,7 @@ void UIManager::InstantiateTechnoDefender() {
 }
 
 void UIManager::BuyDefender(const engine::TemplateRef& defender) {
-    if (!IsShowing(mainBackGround) || !defender) {
+    if (!IsShown(mainBackGround) || !defender) {
         return;
     }
     const Defender* price = defender->Root()->GetComponent<Defender>();
