@@ -13,6 +13,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/AdService.h"
+#include "platform/services/LocalAdService.h"
+#include "platform/services/LocalAdView.h"
 #include "platform/services/PurchaseService.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
@@ -79,7 +81,10 @@ public:
         for (const Canvas* canvas : screen_) {
             DrawCanvas(*canvas);
         }
-        engine_.Ads().Draw(list_);
+        // The local advertisements are the game's own drawing; a real provider draws its own.
+        if (const auto* ads = dynamic_cast<const LocalAdService*>(&engine_.Ads())) {
+            LocalAdView(*ads).Draw(list_);
+        }
         engine_.Store().Draw(list_);
     }
 

@@ -9,7 +9,6 @@
 namespace engine {
 
 class Input;
-class RenderList;
 
 class AdService {
 public:
@@ -44,11 +43,9 @@ public:
     // The service's bracketed tag, written in front of the game's log lines about it.
     virtual std::string LogTag() const = 0;
 
-    // Engine side, every frame: the service may take the touch (a full-screen advertisement on top)
-    // and draws what it shows over the scene.
+    // Engine side, every frame: the service may take the touch (a full-screen advertisement on top).
     virtual bool HandleTouch(const Input& /*input*/) { return false; }
     virtual void Update(float /*realDeltaTime*/) {}
-    virtual void Draw(RenderList& /*list*/) const {}
 };
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 // The advertising service that ships with the game: a banner and a full-screen advertisement drawn by the
-// game itself, loading and answering like an advertising network would. Each becomes ready a fixed time
-// of real time after Initialize (a closed full-screen advertisement loads the next one), and the driver
-// can force either readiness. Handlers run synchronously on the caller's thread, from Show/Hide/Update/
-// HandleTouch; a LOADED event is sent from Update whenever an advertisement turns ready, forced or not.
+// game itself (LocalAdView), loading and answering like an advertising network would. Each becomes ready a
+// fixed time of real time after Initialize (a closed full-screen advertisement loads the next one), and the
+// driver can force either readiness. Handlers run synchronously on the caller's thread, from
+// Show/Hide/Update/ HandleTouch; a LOADED event is sent from Update whenever an advertisement turns ready,
+// forced or not.
 #pragma once
 
 #include "platform/core/Math.h"
@@ -46,7 +47,6 @@ public:
 
     bool HandleTouch(const Input& input) override;
     void Update(float realDeltaTime) override;
-    void Draw(RenderList& list) const override;
 
     // The driver's control: an unset value leaves that readiness as it is; a set one holds until changed,
     // whatever the simulated loading does.

@@ -10,6 +10,8 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/LocalAdService.h"
+#include "platform/services/LocalAdView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
@@ -130,6 +132,28 @@ TEST(RenderListOrder, WithoutACameraOnlyScreenCanvasesAreDrawn) {
     const engine::RenderList list = Build(*engine);
     EXPECT_EQ(QuadReds(list), std::vector<int>{2});
     EXPECT_EQ(list.clearColour, engine::RenderList{}.clearColour);
+}
+
+TEST(RenderListOrder, TheLocalAdvertisementsDrawOverTheScreenCanvases) {
+    auto engine = testsupport::MakeEngine();
+    testsupport::LoadScene(
+        *engine, {{"objects",
+                   json::array({CanvasObject("Hud", "Screen", 99, json::array({ImageElement("Bar", 2)}))})}});
+    auto* ads = dynamic_cast<engine::LocalAdService*>(&engine->Ads());
+    ASSERT_NE(ads, nullptr);
+    EXPECT_EQ(QuadReds(Build(*engine)), std::vector<int>{2});
+
+    ads->SetReadiness(true, true);
+    ads->ShowBanner();
+    ads->ShowInterstitial();
+    engine::RenderList shown;
+    engine::LocalAdView(*ads).Draw(shown);
+    ASSERT_FALSE(shown.Items().empty());
+
+    std::vector<int> expected{2};
+    const std::vector<int> advertisements = QuadReds(shown);
+    expected.insert(expected.end(), advertisements.begin(), advertisements.end());
+    EXPECT_EQ(QuadReds(Build(*engine)), expected);
 }
 
 class ImageFill : public ::testing::Test {

@@ -3,6 +3,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/RenderList.h"
 #include "platform/services/LocalAdService.h"
+#include "platform/services/LocalAdView.h"
 
 #include <gtest/gtest.h>
 
@@ -302,13 +303,13 @@ bool HasText(const engine::RenderList& list, const std::string& text) {
 
 TEST_F(LocalAdServiceTest, DrawsOnlyWhatIsShown) {
     engine::RenderList list;
-    ads.Draw(list);
+    engine::LocalAdView(ads).Draw(list);
     EXPECT_TRUE(list.Items().empty());
 
     ads.SetReadiness(true, true);
     ads.SetBannerAlignment(AdService::kAlignTop | AdService::kAlignRight);
     ads.ShowBanner();
-    ads.Draw(list);
+    engine::LocalAdView(ads).Draw(list);
     ASSERT_FALSE(list.Items().empty());
     EXPECT_TRUE(HasText(list, "Advertisement"));
     // Everything of the banner lies inside its strip.
@@ -326,7 +327,7 @@ TEST_F(LocalAdServiceTest, DrawsOnlyWhatIsShown) {
 
     list.Clear();
     ads.ShowInterstitial();
-    ads.Draw(list);
+    engine::LocalAdView(ads).Draw(list);
     const auto& items = list.Items();
     const bool coversScreen = std::any_of(items.begin(), items.end(), [](const engine::DrawItem& item) {
         return item.kind == engine::DrawItem::Kind::Quad && item.quad.corners[3] == Vec2{0, 0} &&
