@@ -1,11 +1,14 @@
 // Text layout and the text cache on a software renderer: wrapping, line breaks, words wider than their
-// box, empty labels, and the cache's bounds.
+// box, empty labels, the cache's bounds, and the local advertisements' texts measured with the real fonts.
 #include "platform/backend/sdl/SdlLibraries.h"
 #include "platform/backend/sdl/SdlTextCache.h"
 #include "platform/render/RenderList.h"
+#include "platform/services/LocalAdService.h"
+#include "platform/services/LocalAdView.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -28,9 +31,18 @@ protected:
     }
 
     SdlTextCache& Cache(std::size_t capacity = SdlTextCache::kDefaultCapacity,
-                        std::size_t budget = SdlTextCache::kDefaultByteBudget) {
-        cache_ = std::make_unique<SdlTextCache>(renderer_, engine::CanvasAssets{}, capacity, budget);
+                        std::size_t budget = SdlTextCache::kDefaultByteBudget,
+                        const engine::CanvasAssets& assets = {}) {
+        cache_ = std::make_unique<SdlTextCache>(renderer_, assets, capacity, budget);
         return *cache_;
+    }
+    // A cache that finds the fonts the game ships with.
+    SdlTextCache& CacheWithDejaVu() {
+        engine::CanvasAssets assets;
+        assets.fontPath = [](const std::string& name) {
+            return std::filesystem::path("/usr/share/fonts/truetype/dejavu") / name;
+        };
+        return Cache(SdlTextCache::kDefaultCapacity, SdlTextCache::kDefaultByteBudget, assets);
     }
 
     static DrawText Label(const std::string& text, float boxWidth = 2000) {
@@ -106,6 +118,35 @@ TEST_F(SdlTextCacheTest, StaysWithinItsEntryAndByteBounds) {
     EXPECT_LE(byBytes.Bytes(), oneLabel * 2);
     EXPECT_LE(byBytes.Size(), 2U);
     EXPECT_GE(byBytes.Size(), 1U);
+}
+
+// Each text of the banner and the full-screen advertisement fits its box, none wrapping past it into the
+// text below.
+TEST_F(SdlTextCacheTest, EveryLocalAdvertisementTextFitsItsBoxAtEveryScale) {
+    SdlTextCache& cache = CacheWithDejaVu();
+    engine::LocalAdService ads({}, 0);
+    ads.SetReadiness(true, true);
+    ads.ShowBanner();
+    ads.ShowInterstitial();
+    engine::RenderList list;
+    engine::LocalAdView(ads).Draw(list);
+
+    int texts = 0;
+    // The output scale of a small phone, the reference screen and a large one.
+    for (const float scale : {0.5F, 1.0F, 2.0F}) {
+        for (const engine::DrawItem& item : list.Items()) {
+            if (item.kind != engine::DrawItem::Kind::Text) {
+                continue;
+            }
+            ++texts;
+            const DrawText& text = item.text;
+            const engine::TextTexture* drawn = cache.Get(text, scale);
+            ASSERT_NE(drawn, nullptr) << text.text;
+            EXPECT_LE(drawn->width, text.size.x * scale + 1) << text.text << " at " << scale;
+            EXPECT_LE(drawn->height, text.size.y * scale + 1) << text.text << " at " << scale;
+        }
+    }
+    EXPECT_GT(texts, 0);
 }
 
 }  // namespace
