@@ -381,7 +381,7 @@ std::string ReplayDigestWriter::Line(std::uint64_t frame, Engine& engine) {
         live.seen = false;
     }
     gone_.clear();
-    added_ = json::array();
+    added_.clear();
     changed_.clear();
     const std::uint64_t digest = digest_.Take(engine, this);
     EndObject();

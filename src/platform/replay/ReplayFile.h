@@ -106,7 +106,7 @@ private:
     std::vector<std::uint16_t> hashes_;
     // What the line being made holds.
     std::vector<ObjectId> gone_;
-    nlohmann::json added_;
+    std::vector<nlohmann::json> added_;
     std::vector<std::uint32_t> changed_;
 };
 

@@ -39,7 +39,8 @@ std::uint32_t StateDigest::PrefName(const std::string& key) {
 }
 
 const std::vector<std::uint32_t>& StateDigest::KindFields(KindId kind, const TypeInfo* type) {
-    const auto found = kinds_.find(kind);
+    // Keyed by the kind's registration too: a kind registered after a walk met it gets its fields.
+    const auto found = kinds_.find({kind, type});
     if (found != kinds_.end()) {
         return found->second;
     }
@@ -51,7 +52,7 @@ const std::vector<std::uint32_t>& StateDigest::KindFields(KindId kind, const Typ
             fields.push_back(field.name == "enabled" ? kNoField : Name(prefix + field.name));
         }
     }
-    return kinds_.emplace(kind, std::move(fields)).first->second;
+    return kinds_.emplace(std::make_pair(kind, type), std::move(fields)).first->second;
 }
 
 void StateDigest::Add(std::uint32_t field) {

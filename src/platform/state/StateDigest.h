@@ -10,9 +10,11 @@
 #include "platform/state/StateHasher.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -55,7 +57,7 @@ private:
 
     std::vector<std::string> names_;
     std::unordered_map<std::string, std::uint32_t> byName_;
-    std::unordered_map<KindId, std::vector<std::uint32_t>> kinds_;
+    std::map<std::pair<KindId, const TypeInfo*>, std::vector<std::uint32_t>> kinds_;
     std::unordered_map<std::string, std::uint32_t> prefs_;
     std::vector<std::uint32_t> objectFields_;  // active, tag, position, rotation, scale
     std::vector<std::uint32_t> gameFields_;    // speed, gameTime
