@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Builds the fuzz seed corpora and dictionaries from the project itself.
 
-scene/   every scene and template of content/ (compacted JSON), for the loader fuzzer
-driver/  every driver command line the tests send (one seed per command, one per test file with all of
-         its commands in order), for the driver fuzzer
+scene/   every scene and template of content/ (compacted JSON), and each kind of object in them on its
+         own as a one-object scene (short inputs run many times faster), for the loader fuzzer
+driver/  every driver command line the tests send (one seed per command, and each test file's commands
+         in order, in runs of at most MAX_SEQUENCE bytes), for the driver fuzzer
 prefs/   the hand-made seeds only
 replay/  the hand-made seeds only: recorded games on the test fixtures
 Each kind also gets the hand-made seeds of fuzz/corpus/KIND/ (among them the inputs of faults once found),
@@ -18,6 +19,9 @@ import re
 import shutil
 
 MAX_DICT_TEXT = 40
+# The lengths scripts/fuzz lets inputs grow to (-max_len); a longer seed would only be cut.
+MAX_PIECE = 4096
+MAX_SEQUENCE = 2048
 
 
 def compact(document):
@@ -128,6 +132,44 @@ def commands_of(source):
     return lines
 
 
+def objects_of(value):
+    if isinstance(value, dict):
+        yield value
+        for child in value.get("children", []) if isinstance(value.get("children"), list) else []:
+            yield from objects_of(child)
+
+
+def pieces_of(document):
+    """One-object scenes, the first of each set of component kinds (children left out)."""
+    roots = document.get("objects") if isinstance(document.get("objects"), list) else [document]
+    seen = set()
+    for root in roots:
+        for item in objects_of(root):
+            kinds = tuple(sorted(c.get("type", "") for c in item.get("components", []) if isinstance(c, dict)))
+            key = (kinds, item.get("template"))
+            if key in seen or key == ((), None):
+                continue
+            seen.add(key)
+            piece = {name: value for name, value in item.items() if name != "children"}
+            text = compact({"objects": [piece]})
+            if len(text.encode("utf-8")) <= MAX_PIECE:
+                yield text
+
+
+def runs_of(lines, limit):
+    run = []
+    size = 0
+    for line in lines:
+        length = len(line.encode("utf-8")) + 1
+        if run and size + length > limit:
+            yield run
+            run, size = [], 0
+        run.append(line)
+        size += length
+    if run:
+        yield run
+
+
 def add_hand_made(fuzz, out):
     for kind in ("scene", "driver", "prefs", "replay"):
         for path in sorted((fuzz / "corpus" / kind).glob("*")):
@@ -162,6 +204,10 @@ def main():
             collect_tokens(document, scene_tokens)
             (out / "scene" / ("%s-%s.json" % (folder, path.stem))).write_text(compact(document), encoding="utf-8")
             scene_seeds += 1
+            for number, piece in enumerate(pieces_of(document)):
+                (out / "scene" / ("piece-%s-%s-%03d.json" % (folder, path.stem, number))).write_text(
+                    piece, encoding="utf-8")
+                scene_seeds += 1
     write_dict(out / "scene.dict", scene_tokens)
 
     driver_tokens = set()
@@ -170,7 +216,9 @@ def main():
         lines = commands_of(path.read_text(encoding="utf-8", errors="replace"))
         if not lines:
             continue
-        (out / "driver" / ("sequence-%s.txt" % path.stem)).write_text("\n".join(lines) + "\n", encoding="utf-8")
+        for number, run in enumerate(runs_of(lines, MAX_SEQUENCE)):
+            (out / "driver" / ("sequence-%s-%02d.txt" % (path.stem, number))).write_text(
+                "\n".join(run) + "\n", encoding="utf-8")
         all_lines.update(lines)
     for number, line in enumerate(sorted(all_lines)):
         (out / "driver" / ("line-%03d.txt" % number)).write_text(line + "\n", encoding="utf-8")
@@ -189,7 +237,7 @@ def main():
                 pass
     write_dict(out / "replay.dict", replay_tokens)
     add_hand_made(source / "fuzz", out)
-    print("fuzz seeds: %d content files, %d driver lines" % (scene_seeds, len(all_lines)))
+    print("fuzz seeds: %d content seeds, %d driver lines" % (scene_seeds, len(all_lines)))
 
 
 if __name__ == "__main__":

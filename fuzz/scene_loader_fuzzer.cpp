@@ -12,9 +12,13 @@
 
 namespace {
 
+// Every input is written twice into these folders: in memory where the system offers it, since on a disk
+// each rewrite of a file flushes it.
 std::filesystem::path Scratch(const char* what) {
-    return std::filesystem::temp_directory_path() /
-           ("pathguard-fuzz-" + std::to_string(getpid()) + "-" + std::string(what));
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    return base / ("pathguard-fuzz-" + std::to_string(getpid()) + "-" + std::string(what));
 }
 
 }  // namespace
