@@ -33,9 +33,9 @@ namespace fuzzharness {
 
 // Hostile content must also survive being woken and played for a moment, not only being read.
 inline constexpr int kFramesAfterLoad = 3;
-// A driver input may ask for millions of frames; past this many the run is ended (quit), so one input
-// stays short while every command is still parsed and answered.
-inline constexpr int kDriverFrameBudget = 600;
+// A driver input may ask for millions of frames; past a second of play every step ends at once, so one
+// input stays short (frames would be most of its cost) while every line is still parsed and answered.
+inline constexpr int kDriverFrameBudget = 60;
 inline constexpr float kFrameTime = 1.0F / 60.0F;
 inline constexpr const char* kFuzzTemplateName = "FuzzTemplate";
 
@@ -185,8 +185,11 @@ inline std::string FeedDriverLines(engine::Engine& engine, const std::string& fi
     ResetScene(engine);
     engine.GetSceneManager().LoadNow(firstScene);
     int frames = 0;
-    app::Driver driver(engine, nullptr, [&engine, &frames](float frameTime) {
+    bool overBudget = false;
+    // The quit stops the step under way; it is taken back after the line.
+    app::Driver driver(engine, nullptr, [&engine, &frames, &overBudget](float frameTime) {
         if (++frames > kDriverFrameBudget) {
+            overBudget = true;
             engine.GetSceneManager().Quit();
             return;
         }
@@ -212,6 +215,10 @@ inline std::string FeedDriverLines(engine::Engine& engine, const std::string& fi
         if (parsed["ok"] == false && (!parsed.contains("error") || !parsed["error"].is_string())) {
             broken = "the refusal of " + line + " gives no reason: " + answer;
             break;
+        }
+        if (overBudget) {
+            overBudget = false;
+            engine.GetSceneManager().ClearQuit();
         }
     }
     // The next input starts unquit: the budget's quit belongs to this one.
