@@ -46,6 +46,7 @@ void BM_Frame(benchmark::State& state) {
     state.counters["shells"] = scene.ProjectilesAlive("DeceleratorPro");
     state.counters["drones"] = scene.ProjectilesAlive("Kami");
     state.counters["beams"] = beams;
+    state.counters["contacts"] = static_cast<double>(engine->GetPhysics().ContactCount());
     // The CPU time of one frame divided by the enemies, shown in seconds per enemy.
     state.counters["per_enemy"] =
         benchmark::Counter(static_cast<double>(enemies),

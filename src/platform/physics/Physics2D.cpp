@@ -6,6 +6,7 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/TriggerBroadPhase.h"
 #include "platform/physics/TriggerExit2D.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -33,9 +34,14 @@ struct PhysicsBody {
     bool circle = false;
     b2CircleShape circleShape;
     b2PolygonShape boxShape;
+    // The box as built, in the body's frame: its centre and half sizes.
+    b2Vec2 boxCentre;
+    b2Vec2 boxHalf;
     b2Transform transform;
     float angle = 0;
-    std::int32_t proxyId = b2BroadPhase::e_nullProxy;
+    std::int32_t proxyId = b2_nullNode;
+    // The step in which the fattened box last changed: contacts of two unchanged boxes still overlap.
+    std::uint64_t fatStep = 0;
     PhysicsContactEdge* contacts = nullptr;  // newest first
 
     const b2Shape& Shape() const {
@@ -120,6 +126,67 @@ bool FitsThePhysics(const Collider2D& collider, const GameObject::WorldTransform
     return std::isfinite(largest) && largest <= GameObject::kMaxCoordinate;
 }
 
+// What the pair search needs to know of a body: its layer, the layers it may touch, whether it moves.
+TriggerBroadPhase::ProxyClass ClassOf(const PhysicsBody& body,
+                                      const std::array<std::uint32_t, 32>& layerMasks) {
+    TriggerBroadPhase::ProxyClass proxyClass;
+    const int layer = body.collider->layer;
+    if (layer >= 0 && layer <= 31) {
+        proxyClass.own = std::uint64_t{1} << static_cast<unsigned>(layer);
+        proxyClass.partnerLayers = layerMasks[static_cast<std::size_t>(layer)] | TriggerBroadPhase::kAnyLayer;
+    } else {
+        // A layer outside the table touches every layer (LayersTouch).
+        proxyClass.own = TriggerBroadPhase::kAnyLayer;
+        proxyClass.partnerLayers = 0xFFFFFFFFU | TriggerBroadPhase::kAnyLayer;
+    }
+    if (body.dynamic) {
+        proxyClass.own |= TriggerBroadPhase::kMoving;
+    }
+    proxyClass.moving = body.dynamic;
+    return proxyClass;
+}
+
+// A generous hair around the exact contact for the coordinates involved: float rounding in either test
+// stays far inside it.
+float Hair(b2Vec2 p, b2Vec2 q, float sizes) {
+    constexpr float kAbsolute = 1e-3F;
+    constexpr float kRelative = 1e-5F;
+    return kAbsolute +
+           kRelative * (std::fabs(p.x) + std::fabs(p.y) + std::fabs(q.x) + std::fabs(q.y) + sizes);
+}
+
+// Whether two shapes touch, as Box2D's b2TestOverlap says: circles and a circle against a box are
+// measured directly when they are clearly apart or clearly overlapping; within a hair of touching, and
+// for two boxes, Box2D's own test decides.
+bool ShapesTouch(const PhysicsBody& a, const PhysicsBody& b) {
+    if (a.circle && b.circle) {
+        const b2Vec2 centreA = b2Mul(a.transform, a.circleShape.m_p);
+        const b2Vec2 centreB = b2Mul(b.transform, b.circleShape.m_p);
+        const float radii = a.circleShape.m_radius + b.circleShape.m_radius;
+        const float gap = b2Distance(centreA, centreB) - radii;
+        const float hair = Hair(centreA, centreB, radii);
+        if (gap > hair || gap < -hair) {
+            return gap < 0;
+        }
+    } else if (a.circle != b.circle) {
+        const PhysicsBody& box = a.circle ? b : a;
+        const PhysicsBody& circle = a.circle ? a : b;
+        const b2Vec2 centre = b2Mul(circle.transform, circle.circleShape.m_p);
+        const b2Vec2 local = b2MulT(box.transform, centre) - box.boxCentre;
+        const float dx = std::max(std::fabs(local.x) - box.boxHalf.x, 0.0F);
+        const float dy = std::max(std::fabs(local.y) - box.boxHalf.y, 0.0F);
+        const float radii = circle.circleShape.m_radius + box.boxShape.m_radius;
+        const float gap = std::sqrt(dx * dx + dy * dy) - radii;
+        const float hair = Hair(
+            centre, box.transform.p,
+            radii + box.boxHalf.x + box.boxHalf.y + std::fabs(box.boxCentre.x) + std::fabs(box.boxCentre.y));
+        if (gap > hair || gap < -hair) {
+            return gap < 0;
+        }
+    }
+    return b2TestOverlap(&a.Shape(), 0, &b.Shape(), 0, a.transform, b.transform);
+}
+
 }  // namespace
 
 // The broad phase hands over new pairs of overlapping fattened boxes, in its own order.
@@ -134,9 +201,9 @@ private:
 
 class Physics2D::PointQuery {
 public:
-    PointQuery(const b2BroadPhase& broadPhase, Vec2 point) : broadPhase_(broadPhase), point_(point) {}
+    PointQuery(const TriggerBroadPhase& broadPhase, Vec2 point) : broadPhase_(broadPhase), point_(point) {}
     bool QueryCallback(std::int32_t proxyId) {
-        const auto* body = static_cast<const Body*>(broadPhase_.GetUserData(proxyId));
+        const auto* body = static_cast<const Body*>(broadPhase_.UserData(proxyId));
         Collider2D* collider = body->collider;
         if (collider != nullptr && collider->layer != Collider2D::kIgnoreQueriesLayer &&
             collider->OverlapPoint(point_)) {
@@ -147,11 +214,11 @@ public:
     std::vector<Collider2D*> hits;
 
 private:
-    const b2BroadPhase& broadPhase_;
+    const TriggerBroadPhase& broadPhase_;
     Vec2 point_;
 };
 
-Physics2D::Physics2D(Engine& engine) : engine_(engine), broadPhase_(std::make_unique<b2BroadPhase>()) {
+Physics2D::Physics2D(Engine& engine) : engine_(engine), broadPhase_(std::make_unique<TriggerBroadPhase>()) {
     layerMasks_.fill(0xFFFFFFFFU);
 }
 
@@ -166,7 +233,7 @@ Physics2D::Body* Physics2D::Resolve(BodyHandle handle) const {
     if (handle.slot >= bodies_.size()) {
         return nullptr;
     }
-    Body* body = bodies_[handle.slot].get();
+    Body* body = bodies_[handle.slot];
     return body->collider != nullptr && body->generation == handle.generation ? body : nullptr;
 }
 
@@ -189,6 +256,8 @@ void Physics2D::BuildShape(Body& body) {
         const float halfHeight = std::max(std::fabs(box->size.y * scale.y) / 2, 0.001F);
         body.circle = false;
         body.boxShape.SetAsBox(halfWidth, halfHeight, centre, 0);
+        body.boxCentre = centre;
+        body.boxHalf.Set(halfWidth, halfHeight);
     } else {
         body.hasShape = false;
     }
@@ -199,14 +268,14 @@ void Physics2D::BuildShape(Body& body) {
 
 void Physics2D::CreateProxy(Body& body) {
     if (body.hasShape) {
-        body.proxyId = broadPhase_->CreateProxy(body.Box(), &body);
+        body.proxyId = broadPhase_->CreateProxy(body.Box(), &body, ClassOf(body, layerMasks_));
     }
 }
 
 void Physics2D::DestroyProxy(Body& body) {
-    if (body.proxyId != b2BroadPhase::e_nullProxy) {
+    if (body.proxyId != b2_nullNode) {
         broadPhase_->DestroyProxy(body.proxyId);
-        body.proxyId = b2BroadPhase::e_nullProxy;
+        body.proxyId = b2_nullNode;
     }
 }
 
@@ -225,8 +294,12 @@ void Physics2D::AddCollider(Collider2D& collider) {
         slot = freeBodies_.back();
         freeBodies_.pop_back();
     } else {
+        constexpr std::size_t kBlock = 256;
         slot = static_cast<std::uint32_t>(bodies_.size());
-        bodies_.push_back(std::make_unique<Body>());
+        if (slot % kBlock == 0) {
+            bodyBlocks_.emplace_back(kBlock);
+        }
+        bodies_.push_back(&bodyBlocks_.back()[slot % kBlock]);
         bodies_.back()->slot = slot;
     }
     Body& body = *bodies_[slot];
@@ -240,7 +313,7 @@ void Physics2D::AddCollider(Collider2D& collider) {
     body.transform.Set(b2Vec2(position.x, position.y), body.angle);
     body.contacts = nullptr;
     body.hasShape = false;
-    body.proxyId = b2BroadPhase::e_nullProxy;
+    body.proxyId = b2_nullNode;
     collider.body_ = &body;
     collider.parked_ = false;
     colliders_.push_back(&collider);
@@ -377,20 +450,27 @@ void Physics2D::Record(bool enter, const Contact& contact) {
 }
 
 void Physics2D::Collide() {
+    // The touching pairs are gathered here for the stays, newest first as the list holds them; pairs
+    // that the enter handlers end are passed over at delivery, since their bodies are gone.
+    touching_.clear();
     Contact* contact = contactList_;
     while (contact != nullptr) {
         Contact& current = *contact;
         contact = contact->next;
-        // Pairs whose fattened boxes part end here.
-        if (!broadPhase_->TestOverlap(current.a->proxyId, current.b->proxyId)) {
+        // Pairs whose fattened boxes part end here. A new contact's boxes overlap (the pair search
+        // found it), and an older one's overlapped at its last test: only a changed box can part.
+        const bool changed = current.a->fatStep == stepNumber_ || current.b->fatStep == stepNumber_;
+        if (changed && !broadPhase_->TestOverlap(current.a->proxyId, current.b->proxyId)) {
             DestroyContact(current);
             continue;
         }
-        const bool touching = b2TestOverlap(&current.a->Shape(), 0, &current.b->Shape(), 0,
-                                            current.a->transform, current.b->transform);
+        const bool touching = ShapesTouch(*current.a, *current.b);
         if (touching != current.touching) {
             current.touching = touching;
             Record(touching, current);
+        }
+        if (touching && (current.a->collider->isTrigger || current.b->collider->isTrigger)) {
+            touching_.emplace_back(HandleOf(*current.a), HandleOf(*current.b));
         }
     }
 }
@@ -432,9 +512,15 @@ void Physics2D::SyncBodies() {
         if (!(body.transform.p == position) || body.angle != angle) {
             body.transform.Set(position, angle);
             body.angle = angle;
-            if (body.proxyId != b2BroadPhase::e_nullProxy) {
-                broadPhase_->MoveProxy(body.proxyId, body.Box(), b2Vec2(0, 0));
+            if (body.proxyId != b2_nullNode) {
+                if (broadPhase_->MoveProxy(body.proxyId, body.Box())) {
+                    body.fatStep = stepNumber_;
+                }
             }
+        }
+        if (body.proxyId != b2_nullNode) {
+            // Layers are plain fields: the pair search sees them as they are at this step.
+            broadPhase_->SetClass(body.proxyId, ClassOf(body, layerMasks_));
         }
     }
 }
@@ -473,9 +559,20 @@ void Physics2D::DeliverPair(Collider2D& a, Collider2D& b, int kind) {
         if (!object.Exists() || !object.ActiveInHierarchy()) {
             return;
         }
-        const ObjectHandle handle(&object);
+        const Hooks hook = kind == kEnter ? kTriggerEnterHook : kTriggerStayHook;
+        // Until the first hook runs nothing can take the object away, so the handle that notices a
+        // handler destroying it is made then.
+        ObjectHandle handle;
         const std::size_t count = object.Components().size();
-        for (std::size_t i = 0; i < count && handle.Resolve() != nullptr && object.ActiveInHierarchy(); ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!object.Hears(i, hook)) {
+                continue;
+            }
+            if (!handle.IsSet()) {
+                handle = ObjectHandle(&object);
+            } else if (handle.Resolve() == nullptr || !object.ActiveInHierarchy()) {
+                break;
+            }
             Component& component = *object.Components()[i];
             if (kind == kEnter) {
                 component.OnTriggerEnter2D(other);
@@ -498,7 +595,9 @@ void Physics2D::DeliverExit(const Side& self, const Side& other) {
     const std::size_t count = object->Components().size();
     for (std::size_t i = 0; i < count && self.object.Resolve() != nullptr && object->ActiveInHierarchy();
          ++i) {
-        object->Components()[i]->OnTriggerExit2D(exit);
+        if (object->Hears(i, kTriggerExitHook)) {
+            object->Components()[i]->OnTriggerExit2D(exit);
+        }
     }
 }
 
@@ -521,14 +620,8 @@ void Physics2D::Deliver() {
             DeliverPair(*a->collider, *b->collider, kEnter);
         }
     }
-    // Stay: one call per touching pair, gathered first because handlers may change the world.
-    std::vector<std::pair<BodyHandle, BodyHandle>>& touching = touching_;
-    touching.clear();
-    for (const Contact* contact = contactList_; contact != nullptr; contact = contact->next) {
-        if (contact->touching && (contact->a->collider->isTrigger || contact->b->collider->isTrigger)) {
-            touching.emplace_back(HandleOf(*contact->a), HandleOf(*contact->b));
-        }
-    }
+    // Stay: one call per touching pair, gathered by Collide because handlers may change the world.
+    const std::vector<std::pair<BodyHandle, BodyHandle>>& touching = touching_;
     // The newest contacts come first in the list; deliver oldest first.
     for (std::size_t i = touching.size(); i-- > 0;) {
         Body* a = Resolve(touching[i].first);

@@ -21,14 +21,13 @@
 #include <utility>
 #include <vector>
 
-class b2BroadPhase;
-
 namespace engine {
 
 class Collider2D;
 class Engine;
 struct PhysicsBody;
 struct PhysicsContact;
+class TriggerBroadPhase;
 
 class Physics2D {
 public:
@@ -103,10 +102,11 @@ private:
     void DeliverExit(const Side& self, const Side& other);
 
     Engine& engine_;
-    std::unique_ptr<b2BroadPhase> broadPhase_;
+    std::unique_ptr<TriggerBroadPhase> broadPhase_;
     std::array<std::uint32_t, 32> layerMasks_{};
     // Bodies and contacts keep their addresses; freed slots are reused.
-    std::vector<std::unique_ptr<Body>> bodies_;
+    std::vector<Body*> bodies_;  // by slot, kept in blocks so that walks over bodies stay near in memory
+    std::vector<std::vector<Body>> bodyBlocks_;
     std::vector<std::uint32_t> freeBodies_;
     std::vector<std::vector<Contact>> contactBlocks_;
     std::vector<Contact*> freeContacts_;

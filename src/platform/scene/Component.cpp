@@ -6,16 +6,37 @@
 #include "platform/time/Sequence.h"
 #include "platform/time/Time.h"
 
+#include <array>
 #include <atomic>
 
 namespace engine {
 
+namespace {
+
+// Kinds are numbered from 1 as the program first meets their classes; a few hundred exist.
+constexpr std::size_t kMostKinds = 4096;
+std::array<std::atomic<Hooks>, kMostKinds>& HooksTable() {
+    static std::array<std::atomic<Hooks>, kMostKinds> table{};
+    return table;
+}
+
+}  // namespace
+
 namespace detail {
-KindId NextKindId() {
+KindId NextKindId(Hooks hooks) {
     static std::atomic<KindId> next{1};
-    return next++;
+    const KindId id = next++;
+    if (id < kMostKinds) {
+        HooksTable()[id].store(hooks, std::memory_order_relaxed);
+    }
+    return id;
 }
 }  // namespace detail
+
+Hooks HooksOfKind(KindId kind) {
+    return kind != kNoKind && kind < kMostKinds ? HooksTable()[kind].load(std::memory_order_relaxed)
+                                                : kAllHooks;
+}
 
 Scene& Component::GetScene() const {
     return object_->GetScene();

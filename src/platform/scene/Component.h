@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace engine {
 
@@ -19,14 +20,28 @@ class Input;
 using KindId = std::uint32_t;
 inline constexpr KindId kNoKind = 0;
 
+// The hooks a class of component overrides. The frame loop and the physics call a component's hook only
+// when its class overrides it: the base versions do nothing, so leaving them out changes nothing.
+using Hooks = std::uint8_t;
+inline constexpr Hooks kUpdateHook = 1U;
+inline constexpr Hooks kTriggerEnterHook = 2U;
+inline constexpr Hooks kTriggerStayHook = 4U;
+inline constexpr Hooks kTriggerExitHook = 8U;
+inline constexpr Hooks kAllHooks = 0xFFU;
+
+template <class T>
+constexpr Hooks HooksOf();
+
 namespace detail {
-KindId NextKindId();
+KindId NextKindId(Hooks hooks);
 }
+// The hooks of a kind's class (every hook for a number no class was given).
+Hooks HooksOfKind(KindId kind);
 
 // A stable number per C++ type, assigned the first time the type is asked for.
 template <class T>
 KindId KindOf() {
-    static const KindId id = detail::NextKindId();
+    static const KindId id = detail::NextKindId(HooksOf<T>());
     return id;
 }
 
@@ -84,5 +99,28 @@ private:
     bool enableCalled_ = false;
     bool hasSequences_ = false;
 };
+
+template <class T>
+constexpr Hooks HooksOf() {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        // A member named through T has T's own type (or a base's between) where it is overridden.
+        Hooks hooks = 0;
+        if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) {
+            hooks |= kUpdateHook;
+        }
+        if (!std::is_same_v<decltype(&T::OnTriggerEnter2D), void (Component::*)(Collider2D&)>) {
+            hooks |= kTriggerEnterHook;
+        }
+        if (!std::is_same_v<decltype(&T::OnTriggerStay2D), void (Component::*)(Collider2D&)>) {
+            hooks |= kTriggerStayHook;
+        }
+        if (!std::is_same_v<decltype(&T::OnTriggerExit2D), void (Component::*)(const TriggerExit2D&)>) {
+            hooks |= kTriggerExitHook;
+        }
+        return hooks;
+    } else {
+        return kAllHooks;
+    }
+}
 
 }  // namespace engine

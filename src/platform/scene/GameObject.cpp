@@ -236,6 +236,15 @@ void GameObject::Attach(std::unique_ptr<Component> component, KindId kind) {
     Component& attached = *component;
     attached.object_ = this;
     attached.kind_ = kind;
+    const std::size_t index = components_.size();
+    if (index < kHearingBits) {
+        const Hooks hooks = HooksOfKind(kind);
+        for (const Hooks hook : {kTriggerEnterHook, kTriggerStayHook, kTriggerExitHook}) {
+            if ((hooks & hook) != 0) {
+                hearing_[HearingSlot(hook)] |= 1U << index;
+            }
+        }
+    }
     components_.push_back(std::move(component));
     scene_->RegisterComponent(attached);
 }

@@ -6,6 +6,8 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -141,6 +143,11 @@ public:
         return ref;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Whether the component at index has a trigger hook of its own (kTriggerEnterHook, kTriggerStayHook
+    // or kTriggerExitHook); the others' hooks do nothing.
+    bool Hears(std::size_t index, Hooks hook) const {
+        return index >= kHearingBits || (hearing_[HearingSlot(hook)] >> index & 1U) != 0;
+    }
     // kind is KindOf the component's own class (GetComponent of a final kind relies on it).
     void Attach(std::unique_ptr<Component> component, KindId kind);
 
@@ -150,6 +157,11 @@ private:
     void RefreshActiveInHierarchy(bool parentActive);
     WorldTransform WorldBelowParent() const;
     Vec3 PositionBelowParent() const;
+
+    static constexpr std::size_t kHearingBits = 32;
+    static constexpr std::size_t HearingSlot(Hooks hook) {
+        return hook == kTriggerEnterHook ? 0 : hook == kTriggerStayHook ? 1 : 2;
+    }
 
     Scene* scene_;
     ObjectId id_;
@@ -169,6 +181,8 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // Per trigger hook, a bit per component (the first 32) whose class overrides it.
+    std::array<std::uint32_t, 3> hearing_{};
 
     friend class ObjectHandle;
 };

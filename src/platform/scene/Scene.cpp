@@ -548,7 +548,7 @@ void Scene::RunStarts() {
 void Scene::RunUpdates(const std::vector<KindId>& order) {
     inUpdatePhase_ = true;
     for (const KindId kind : order) {
-        if (kind >= kinds_.size()) {
+        if (kind >= kinds_.size() || (HooksOfKind(kind) & kUpdateHook) == 0) {
             continue;
         }
         // Spawned components join the list but have not started, so they wait for the next frame.
