@@ -4,8 +4,10 @@ and CPU milliseconds per frame of the busiest level at 540x960 and 1080x1920, wi
 renderer and with SDL_RENDER_DRIVER=software, and the peak resident memory of each run.
 
 Usage: bench/windowed.py [pathguard binary] [level]
-The game is driven (--drive, windowed): the level is loaded, played for a settling stretch, then a
-measured stretch of frames is played; every frame is drawn and presented in the window."""
+The game is driven (--drive, windowed): the level is loaded, fire defenders are bought on the open
+ground that a grid of taps finds (as many as the starting coins pay for), the level is played for a
+settling stretch, then a measured stretch of frames is played; every frame is drawn and presented in the
+window."""
 
 import json
 import os
@@ -18,7 +20,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BINARY = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build/release/src/pathguard")
-LEVEL = sys.argv[2] if len(sys.argv) > 2 else "Level11"
+LEVEL = sys.argv[2] if len(sys.argv) > 2 else "Level9"
 SETTLE_FRAMES = 600
 MEASURED_FRAMES = 300
 CORE = str(os.cpu_count() - 1)
@@ -49,16 +51,23 @@ def run(display, size, software):
         ["taskset", "-c", CORE, BINARY, "--drive", "--window", size, "--data-dir", data],
         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env, text=True)
 
-    def send(command):
+    def send(command, refusable=False):
         game.stdin.write(json.dumps(command) + "\n")
         game.stdin.flush()
         answer = json.loads(game.stdout.readline())
-        if not answer.get("ok"):
+        if not answer.get("ok") and not refusable:
             raise RuntimeError(f"{command}: {answer}")
         return answer
 
     try:
         send({"cmd": "load", "scene": LEVEL})
+        send({"cmd": "step", "frames": 30})
+        # A tap on the road or beside a defender opens no build menu: the press is then refused.
+        for y in (400, 700, 1000, 1300, 1600):
+            for x in (150, 400, 700, 950):
+                send({"cmd": "tap", "screen": [x, y]})
+                send({"cmd": "press", "call": "UIManager.InstantiateFireDefender"}, refusable=True)
+        defenders = len(send({"cmd": "find", "name": "FireDefender"})["objects"])
         send({"cmd": "step", "frames": SETTLE_FRAMES})
         cpu = cpu_seconds(game.pid)
         wall = time.monotonic()
@@ -74,7 +83,8 @@ def run(display, size, software):
         shutil.rmtree(data, ignore_errors=True)
     renderer = "software" if software else "default"
     print(f"{LEVEL:8} {size:>9} {renderer:9} {MEASURED_FRAMES / wall:7.1f} fps "
-          f"{cpu * 1000 / MEASURED_FRAMES:7.2f} CPU ms/frame  peak {peak:6.1f} MB", flush=True)
+          f"{cpu * 1000 / MEASURED_FRAMES:7.2f} CPU ms/frame  peak {peak:6.1f} MB  "
+          f"{defenders} defenders", flush=True)
 
 
 def main():

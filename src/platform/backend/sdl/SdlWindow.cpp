@@ -37,6 +37,14 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowOptions& options, Canv
     // SDL keeps the display awake by default; the game asks for that only during levels.
     SDL_EnableScreenSaver();
 
+    // SDL's software renderer draws into the window's surface, which SDL would otherwise show through an
+    // OpenGL texture: without a GPU that rasterises the whole window a second time on the CPU and loads
+    // the GL driver (about 100 MB at 1080x1920). X11 shows the surface directly from shared memory.
+    // Wayland has no such path, and a hint from the environment wins.
+    if (const char* video = SDL_GetCurrentVideoDriver();
+        video != nullptr && SDL_strcasecmp(video, "x11") == 0) {
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    }
     constexpr std::array<Uint32, 3> kRenderers{SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
                                                SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
     for (const Uint32 kind : kRenderers) {
