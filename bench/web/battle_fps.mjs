@@ -1,19 +1,21 @@
 // The browser benchmark: frames per second and milliseconds per frame of the busiest level's battle
 // (Level11 at 56 s of the bot's play, its longest draw list) in headless chromium at 1080x1920 device
 // pixels, once unthrottled and once with the DevTools CPU throttling at 4x (a mid-range phone).
-// It measures and prints; it asserts nothing. Usage: node battle_fps.mjs PAGE_DIR [SECONDS]
+// It measures and prints; it asserts nothing. Usage: node battle_fps.mjs PAGE_DIR [SECONDS] [WxH]
+// A smaller screen (540x960) shows how much of a frame is the browser rasterising the canvas.
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import * as game from '../../tests/web/browser.mjs';
 
-const [pageDir, secondsText] = process.argv.slice(2);
-if (!pageDir) {
-  console.error('usage: node battle_fps.mjs PAGE_DIR [SECONDS]');
+const [pageDir, secondsText, sizeText] = process.argv.slice(2);
+const size = /^(\d+)x(\d+)$/.exec(sizeText || '1080x1920');
+const seconds = Number(secondsText || 10);
+if (!pageDir || !size || !(seconds > 0)) {
+  console.error('usage: node battle_fps.mjs PAGE_DIR [SECONDS] [WxH]');
   process.exit(2);
 }
-const seconds = Number(secondsText || 10);
 const here = dirname(fileURLToPath(import.meta.url));
-const SCREEN = {width: 1080, height: 1920, deviceScaleFactor: 1, isMobile: true, hasTouch: true};
+const SCREEN = {width: Number(size[1]), height: Number(size[2]), deviceScaleFactor: 1, isMobile: true, hasTouch: true};
 const LEVEL = 'Level11';
 const BATTLE_SECONDS = 56;
 
