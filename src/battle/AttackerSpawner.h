@@ -3,10 +3,10 @@
 // as no enemy is left, and after the last wave shows the win screen.
 #pragma once
 
-#include "platform/content/Template.h"
 #include "platform/content/TypeBuilderFwd.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Template.h"
 #include "platform/time/Sequence.h"
 
 #include <vector>

@@ -3,12 +3,12 @@
 // the level's figures. It only watches its enemy's health; the rules stay with the enemy.
 #pragma once
 
-#include "platform/content/Template.h"
 #include "platform/content/TypeBuilderFwd.h"
 #include "platform/core/Math.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Template.h"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 // the defender fights from its first frame as the rules say.
 #pragma once
 
-#include "platform/content/Template.h"
 #include "platform/content/TypeBuilderFwd.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Template.h"
 
 namespace game {
 

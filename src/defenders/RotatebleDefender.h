@@ -4,10 +4,10 @@
 
 #include "defenders/ProjectileHolder.h"
 #include "defenders/Targeting.h"
-#include "platform/content/Template.h"
 #include "platform/content/TypeBuilderFwd.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Template.h"
 
 #include <vector>
 

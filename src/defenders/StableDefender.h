@@ -6,12 +6,12 @@
 #include "defenders/ProjectileHolder.h"
 #include "defenders/Targeting.h"
 #include "platform/anim/Animator.h"
-#include "platform/content/Template.h"
 #include "platform/content/TypeBuilderFwd.h"
 #include "platform/core/Math.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Template.h"
 
 #include <vector>
 

@@ -15,9 +15,9 @@
 #include "menus/HelpLevelAtackerSpawner.h"
 #include "placement/UIManager.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/content/Template.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Template.h"
 
 #include <nlohmann/json.hpp>
 

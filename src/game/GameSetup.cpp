@@ -40,6 +40,7 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PlatformTypes.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/scenes/SceneManager.h"
 
@@ -100,6 +101,7 @@ void RegisterGameComponents(engine::TypeRegistry& types) {
 }
 
 void ConfigureGame(engine::Engine& engine) {
+    engine::RegisterPlatformComponents(engine.Types());
     RegisterGameComponents(engine.Types());
     engine.GetSceneManager().SetBuildList(BuildList());
     engine.GetAudio().SetClickSound("button_click.wav");

@@ -17,7 +17,7 @@ inline constexpr int kEnemyLayer = 8;
 
 const std::vector<std::string>& BuildList();
 void RegisterGameComponents(engine::TypeRegistry& types);
-// Registers the kinds, sets the build list and adds the content checks.
+// Registers the engine's kinds and then the game's, sets the build list and adds the content checks.
 void ConfigureGame(engine::Engine& engine);
 
 }  // namespace game

@@ -3,10 +3,10 @@
 // The help pages switch it on and off to open their short spawning windows.
 #pragma once
 
-#include "platform/content/Template.h"
 #include "platform/content/TypeBuilderFwd.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Template.h"
 #include "platform/time/Sequence.h"
 
 #include <vector>

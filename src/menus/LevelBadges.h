@@ -3,9 +3,9 @@
 #pragma once
 
 #include "platform/content/AssetNames.h"
-#include "platform/content/Template.h"
 #include "platform/content/TypeBuilderFwd.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Template.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 // its behaviour; src/defenders/README.md lists the steps.
 #pragma once
 
-#include "platform/content/Template.h"
+#include "platform/scene/Template.h"
 
 #include <string_view>
 

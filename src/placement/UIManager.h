@@ -4,12 +4,12 @@
 #pragma once
 
 #include "placement/DefenderKind.h"
-#include "platform/content/Template.h"
 #include "platform/content/TypeBuilderFwd.h"
 #include "platform/core/Math.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Template.h"
 
 #include <array>
 #include <vector>

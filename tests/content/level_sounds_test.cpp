@@ -7,10 +7,10 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/content/Template.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/ui/Button.h"
 

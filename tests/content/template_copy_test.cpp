@@ -3,11 +3,11 @@
 #include "support/TestSupport.h"
 
 #include "platform/content/ContentLibrary.h"
-#include "platform/content/Template.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -5,11 +5,11 @@
 
 #include "defenders/Defender.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/content/Template.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"

@@ -14,6 +14,7 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/Inspector.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/engine/PlatformTypes.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
@@ -79,6 +80,8 @@ std::unique_ptr<engine::Engine> MakeEngine(const std::filesystem::path& contentD
     auto created = std::make_unique<engine::Engine>(config);
 #ifdef PATHGUARD_WITH_GAME
     game::ConfigureGame(*created);
+#else
+    engine::RegisterPlatformComponents(created->Types());
 #endif
     return created;
 }

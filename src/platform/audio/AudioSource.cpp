@@ -2,10 +2,10 @@
 // playing.
 #include "platform/audio/AudioSource.h"
 
-#include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioPlayer.h"
 #include "platform/content/TypeRegistry.h"
-#include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Services.h"
 
 namespace engine {
 
@@ -44,11 +44,11 @@ AudioSource::AudioSource(const AudioSource& other)
       playOnDestroy(other.playOnDestroy) {}
 
 void AudioSource::Play() {
-    GetEngine().GetAudio().StartSource(*this);
+    GetServices().Get<AudioPlayer>().StartSource(*this);
 }
 
 void AudioSource::Stop() {
-    GetEngine().GetAudio().StopSource(*this);
+    GetServices().Get<AudioPlayer>().StopSource(*this);
 }
 
 void AudioSource::OnEnable() {
@@ -63,7 +63,7 @@ void AudioSource::OnDisable() {
 
 void AudioSource::OnDestroy() {
     if (playOnDestroy && !mute && Enabled() && !GetScene().IsClearing()) {
-        GetEngine().GetAudio().PlayOneShot(clip.value, volume);
+        GetServices().Get<AudioPlayer>().PlayOneShot(clip.value, volume);
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
@@ -90,9 +89,9 @@ bool ReadWavLength(const std::filesystem::path& path, float& seconds, std::strin
 }  // namespace
 
 void AudioSystem::Sync() {
-    const double now = engine_.GetTime().RealTime();
+    const double now = time_.RealTime();
     // The scene's kept list: nothing below changes which sources there are.
-    for (AudioSource* source : engine_.GetScene().ActiveOf<AudioSource>()) {
+    for (AudioSource* source : scene_.ActiveOf<AudioSource>()) {
         if (!source->playing_) {
             continue;
         }
@@ -125,9 +124,9 @@ float AudioSystem::ClipLength(const std::string& clip) {
     }
     float seconds = 0;
     std::string problem;
-    if (!ReadWavLength(engine_.Content().AssetPath(AssetKind::Sound, clip), seconds, problem)) {
+    if (!ReadWavLength(content_.AssetPath(AssetKind::Sound, clip), seconds, problem)) {
         seconds = 0;
-        engine_.GetLog().Write("audio: sound \"" + clip + "\" " + problem + "; it counts as silent");
+        log_.Write("audio: sound \"" + clip + "\" " + problem + "; it counts as silent");
     }
     lengths_[clip] = seconds;
     return seconds;
@@ -140,13 +139,13 @@ void AudioSystem::StartSource(AudioSource& source) {
     }
     if (backend_ != nullptr) {
         const float volume = source.mute ? 0.0F : std::clamp(source.volume, 0.0F, 1.0F);
-        source.voice_ = backend_->Play(engine_.Content().AssetPath(AssetKind::Sound, source.clip.value),
-                                       source.loop, volume);
+        source.voice_ =
+            backend_->Play(content_.AssetPath(AssetKind::Sound, source.clip.value), source.loop, volume);
         source.playing_ = source.voice_ >= 0;
         return;
     }
     source.playing_ = true;
-    source.startedAt_ = engine_.GetTime().RealTime();
+    source.startedAt_ = time_.RealTime();
 }
 
 void AudioSystem::StopSource(AudioSource& source) {
@@ -158,13 +157,12 @@ void AudioSystem::StopSource(AudioSource& source) {
 }
 
 void AudioSystem::PlayOneShot(const std::string& clip, float volume) {
-    if (clip.empty() || !engine_.Content().AssetExists(AssetKind::Sound, clip)) {
+    if (clip.empty() || !content_.AssetExists(AssetKind::Sound, clip)) {
         return;
     }
     ++oneShots_;
     if (backend_ != nullptr) {
-        backend_->Play(engine_.Content().AssetPath(AssetKind::Sound, clip), false,
-                       std::clamp(volume, 0.0F, 1.0F));
+        backend_->Play(content_.AssetPath(AssetKind::Sound, clip), false, std::clamp(volume, 0.0F, 1.0F));
     }
 }
 

@@ -2,6 +2,8 @@
 // keeps every source's playing state from its clip's length, so the game runs the same silently.
 #pragma once
 
+#include "platform/audio/AudioPlayer.h"
+
 #include <filesystem>
 #include <string>
 #include <unordered_map>
@@ -9,7 +11,10 @@
 namespace engine {
 
 class AudioSource;
-class Engine;
+class ContentLibrary;
+class Log;
+class Scene;
+class Time;
 
 class AudioBackend {
 public:
@@ -21,9 +26,10 @@ public:
     virtual bool IsPlaying(int voice) const = 0;
 };
 
-class AudioSystem {
+class AudioSystem final : public AudioPlayer {
 public:
-    explicit AudioSystem(Engine& engine) : engine_(engine) {}
+    AudioSystem(const Scene& scene, const Time& time, const ContentLibrary& content, Log& log)
+        : scene_(scene), time_(time), content_(content), log_(log) {}
 
     void SetBackend(AudioBackend* backend) { backend_ = backend; }
     AudioBackend* Backend() const { return backend_; }
@@ -33,11 +39,11 @@ public:
     // Clip length in seconds, read from the WAV header (0 when unknown).
     float ClipLength(const std::string& clip);
 
-    void StartSource(AudioSource& source);
-    void StopSource(AudioSource& source);
+    void StartSource(AudioSource& source) override;
+    void StopSource(AudioSource& source) override;
 
     // A short sound that belongs to no source (button clicks); silent without a device.
-    void PlayOneShot(const std::string& clip, float volume = 1);
+    void PlayOneShot(const std::string& clip, float volume = 1) override;
     // The clip a button press plays (empty: none).
     void SetClickSound(std::string clip) { clickSound_ = std::move(clip); }
     const std::string& ClickSound() const { return clickSound_; }
@@ -47,7 +53,10 @@ public:
     int OneShotsPlayed() const { return oneShots_; }
 
 private:
-    Engine& engine_;
+    const Scene& scene_;
+    const Time& time_;
+    const ContentLibrary& content_;
+    Log& log_;
     AudioBackend* backend_ = nullptr;
     std::unordered_map<std::string, float> lengths_;
     std::string clickSound_;

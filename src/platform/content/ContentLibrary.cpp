@@ -2,7 +2,6 @@
 
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/PathText.h"
-#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -168,7 +167,7 @@ public:
         }
         return found;
     }
-    const TypeRegistry& Types() const override { return library_.engine_.Types(); }
+    const TypeRegistry& Types() const override { return library_.types_; }
 
     std::string Pointer() const {
         std::string pointer;
@@ -531,8 +530,8 @@ private:
     std::vector<std::pair<Component*, std::vector<std::string>>> componentPointers_;
 };
 
-ContentLibrary::ContentLibrary(Engine& engine, std::filesystem::path contentDir)
-    : engine_(engine), dir_(std::move(contentDir)) {}
+ContentLibrary::ContentLibrary(const TypeRegistry& types, Scene& scene, std::filesystem::path contentDir)
+    : types_(types), scene_(scene), dir_(std::move(contentDir)) {}
 
 ContentLibrary::~ContentLibrary() = default;
 
@@ -549,7 +548,7 @@ void ContentLibrary::ForgetTemplate(const std::string& name) {
         return;
     }
     if (GameObject* root = found->second->Root()) {
-        engine_.GetScene().DestroyImmediate(*root);
+        scene_.DestroyImmediate(*root);
     }
     templates_.erase(found);
 }
@@ -583,7 +582,7 @@ const Template* ContentLibrary::GetTemplate(const std::string& name) {
         return nullptr;
     }
     loadingTemplates_.push_back(name);
-    Scene& scene = engine_.GetScene();
+    Scene& scene = scene_;
     std::vector<ContentProblem> found;
     Loader loader(*this, scene, file, found, true);
     GameObject* root = nullptr;
@@ -759,7 +758,7 @@ std::vector<ContentProblem> ContentLibrary::CheckAll(const std::vector<std::stri
             continue;
         }
         // A scratch scene: the objects are looked at, never woken, and removed again.
-        Scene scratch(engine_);
+        Scene scratch(scene_.GetServices());
         scratch.BeginConstruction();
         std::vector<GameObject*> roots;
         if (LoadSceneDocument(document, file, scratch, problems, &roots)) {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/content/AssetNames.h"
-#include "platform/content/Template.h"
+#include "platform/scene/Template.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,9 +20,9 @@
 
 namespace engine {
 
-class Engine;
-class GameObject;
 class Scene;
+class TypeRegistry;
+class GameObject;
 
 struct ContentProblem {
     std::string file;     // relative to the content folder, e.g. "scenes/Level3.json"
@@ -39,7 +39,8 @@ public:
         std::function<void(const std::string& file, Scene& scene, const std::vector<GameObject*>& roots,
                            std::vector<ContentProblem>& problems)>;
 
-    ContentLibrary(Engine& engine, std::filesystem::path contentDir);
+    // Templates live in the scene's template storage; the registry reads and checks every component.
+    ContentLibrary(const TypeRegistry& types, Scene& scene, std::filesystem::path contentDir);
     ContentLibrary(const ContentLibrary&) = delete;
     ContentLibrary& operator=(const ContentLibrary&) = delete;
     ContentLibrary(ContentLibrary&&) = delete;
@@ -82,7 +83,8 @@ private:
 
     void CheckDecoding(const std::set<AssetUse>& used, std::vector<ContentProblem>& problems) const;
 
-    Engine& engine_;
+    const TypeRegistry& types_;
+    Scene& scene_;
     std::filesystem::path dir_;
     std::map<std::string, std::unique_ptr<Template>> templates_;
     std::map<std::string, std::vector<ContentProblem>> templateProblems_;

@@ -285,6 +285,17 @@ const TypeInfo* TypeRegistry::Find(KindId kind) const {
     return found == byKind_.end() ? nullptr : found->second;
 }
 
+std::unique_ptr<Component> TypeRegistry::Clone(const Component& source) const {
+    const TypeInfo* type = Find(source.Kind());
+    return type != nullptr ? type->clone(source) : nullptr;
+}
+
+void TypeRegistry::Remap(Component& copy, const RemapTable& table) const {
+    if (const TypeInfo* type = Find(copy.Kind())) {
+        type->Remap(copy, table);
+    }
+}
+
 std::vector<const TypeInfo*> TypeRegistry::All() const {
     std::vector<const TypeInfo*> all;
     all.reserve(types_.size());

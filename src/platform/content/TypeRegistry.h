@@ -5,12 +5,13 @@
 
 #include "platform/content/AssetNames.h"
 #include "platform/content/Binding.h"
-#include "platform/content/Template.h"
 #include "platform/content/TypeBuilderFwd.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentCloner.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Template.h"
 #include "platform/state/StateHasher.h"
 
 #include <nlohmann/json.hpp>
@@ -31,8 +32,6 @@
 namespace engine {
 
 using json = nlohmann::json;
-// Template object or component -> its copy.
-using RemapTable = std::unordered_map<const void*, void*>;
 
 class TypeRegistry;
 
@@ -569,7 +568,7 @@ private:
     TypeInfo* info_;
 };
 
-class TypeRegistry {
+class TypeRegistry final : public ComponentCloner {
 public:
     // Registers T under name; T::Reflect(TypeBuilder<T>&) declares its fields and operations.
     // Kinds update in the order they are registered (those marked late after all others). A name or a
@@ -591,6 +590,8 @@ public:
 
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(KindId kind) const;
+    std::unique_ptr<Component> Clone(const Component& source) const override;
+    void Remap(Component& copy, const RemapTable& table) const override;
     template <class T>
     const TypeInfo* Find() const {
         return Find(KindOf<T>());

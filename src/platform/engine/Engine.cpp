@@ -1,18 +1,20 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/audio/AudioPlayer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/content/PlatformTypes.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/physics/ColliderWorld.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RenderList.h"
 #include "platform/render/RenderListBuilder.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/ComponentCloner.h"
 #include "platform/scene/Scene.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/services/LocalAdService.h"
@@ -32,15 +34,33 @@ Engine::Engine(EngineConfig config)
       screen_(std::make_unique<Screen>()),
       prefs_(
           std::make_unique<Prefs>(config_.dataDir, [this](const std::string& line) { log_->Write(line); })),
-      audio_(std::make_unique<AudioSystem>(*this)),
-      physics_(std::make_unique<Physics2D>(*this)),
-      ui_(std::make_unique<UISystem>(*this)),
-      content_(std::make_unique<ContentLibrary>(*this, config_.contentDir)),
+      scene_(std::make_unique<Scene>(*this)),
+      content_(std::make_unique<ContentLibrary>(*types_, *scene_, config_.contentDir)),
+      audio_(std::make_unique<AudioSystem>(*scene_, *time_, *content_, *log_)),
+      physics_(std::make_unique<Physics2D>(*time_, *log_)),
+      ui_(std::make_unique<UISystem>(*scene_)),
       ads_(std::make_unique<LocalAdService>([this](const std::string& line) { log_->Write(line); })),
       store_(std::make_unique<LocalPurchaseService>()),
-      scene_(std::make_unique<Scene>(*this)),
-      sceneManager_(std::make_unique<SceneManager>(*this)) {
-    RegisterPlatformComponents(*types_);
+      sceneManager_(std::make_unique<SceneManager>(*scene_, *content_, *log_)) {
+    Provide<Engine>(*this);
+    Provide<Log>(*log_);
+    Provide<TypeRegistry>(*types_);
+    Provide<ComponentCloner>(*types_);
+    Provide<Time>(*time_);
+    Provide<Input>(*input_);
+    Provide<Random>(*random_);
+    Provide<Screen>(*screen_);
+    Provide<Prefs>(*prefs_);
+    Provide<Scene>(*scene_);
+    Provide<ContentLibrary>(*content_);
+    Provide<AudioSystem>(*audio_);
+    Provide<AudioPlayer>(*audio_);
+    Provide<Physics2D>(*physics_);
+    Provide<ColliderWorld>(*physics_);
+    Provide<UISystem>(*ui_);
+    Provide<AdService>(*ads_);
+    Provide<PurchaseService>(*store_);
+    Provide<SceneManager>(*sceneManager_);
     if (prefs_->FolderInUse()) {
         log_->Write(
             "The data folder " + config_.dataDir.string() +
@@ -52,14 +72,18 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
     // Components talk to the subsystems while they are removed, so the scene goes first.
     scene_->Clear();
+    sceneManager_.reset();
+    scene_.reset();
 }
 
 void Engine::SetAdService(std::unique_ptr<AdService> service) {
     ads_ = std::move(service);
+    Provide<AdService>(*ads_);
 }
 
 void Engine::SetPurchaseService(std::unique_ptr<PurchaseService> service) {
     store_ = std::move(service);
+    Provide<PurchaseService>(*store_);
 }
 
 void Engine::Frame(float realDeltaTime) {

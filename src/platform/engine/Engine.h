@@ -1,7 +1,10 @@
-// The engine: owns every subsystem and runs the frame loop. One frame, top to bottom:
-// input, starts, button actions, physics steps with their contacts, updates, sequences,
-// deferred destruction, a requested scene load, then audio and rendering.
+// The engine: owns every subsystem, provides them to the scene's components (it is their Services) and
+// runs the frame loop. One frame, top to bottom: input, starts, button actions, physics steps with
+// their contacts, updates, sequences, deferred destruction, a requested scene load, then audio and
+// rendering.
 #pragma once
+
+#include "platform/scene/Services.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -51,7 +54,7 @@ public:
     virtual void FrameEnded() = 0;
 };
 
-class Engine {
+class Engine : public Services {
 public:
     explicit Engine(EngineConfig config);
     Engine(const Engine&) = delete;
@@ -109,13 +112,14 @@ private:
     std::unique_ptr<Random> random_;
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<Prefs> prefs_;
+    // The scene comes before the subsystems that hold it; ~Engine still removes it first.
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<ContentLibrary> content_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<Physics2D> physics_;
     std::unique_ptr<UISystem> ui_;
-    std::unique_ptr<ContentLibrary> content_;
     std::unique_ptr<AdService> ads_;
     std::unique_ptr<PurchaseService> store_;
-    std::unique_ptr<Scene> scene_;
     std::unique_ptr<SceneManager> sceneManager_;
     Renderer* renderer_ = nullptr;
     FrameObserver* observer_ = nullptr;

@@ -1,9 +1,9 @@
 #include "platform/physics/Collider2D.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/physics/Physics2D.h"
+#include "platform/physics/ColliderWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Services.h"
 
 namespace engine {
 
@@ -17,11 +17,11 @@ Rigidbody2D* Collider2D::AttachedRigidbody() const {
 }
 
 void Collider2D::OnEnable() {
-    GetEngine().GetPhysics().AddCollider(*this);
+    GetServices().Get<ColliderWorld>().AddCollider(*this);
 }
 
 void Collider2D::OnDisable() {
-    GetEngine().GetPhysics().RemoveCollider(*this);
+    GetServices().Get<ColliderWorld>().RemoveCollider(*this);
 }
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #include "platform/physics/Physics2D.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -218,7 +217,8 @@ private:
     Vec2 point_;
 };
 
-Physics2D::Physics2D(Engine& engine) : engine_(engine), broadPhase_(std::make_unique<TriggerBroadPhase>()) {
+Physics2D::Physics2D(Time& time, Log& log)
+    : time_(time), log_(log), broadPhase_(std::make_unique<TriggerBroadPhase>()) {
     layerMasks_.fill(0xFFFFFFFFU);
 }
 
@@ -330,9 +330,8 @@ void Physics2D::Park(Collider2D& collider) {
     DestroyContactsOf(*collider.body_);
     DestroyProxy(*collider.body_);
     collider.parked_ = true;
-    engine_.GetLog().Write(
-        "Physics: the collider of \"" + collider.Object().Path() +
-        "\" is off while its object's position, rotation or scale is not finite or out of range");
+    log_.Write("Physics: the collider of \"" + collider.Object().Path() +
+               "\" is off while its object's position, rotation or scale is not finite or out of range");
 }
 
 void Physics2D::RemoveCollider(Collider2D& collider) {
@@ -527,7 +526,7 @@ void Physics2D::SyncBodies() {
 
 void Physics2D::Run() {
     steps_ = 0;
-    Time& time = engine_.GetTime();
+    Time& time = time_;
     if (time.DeltaTime() <= 0) {
         return;
     }
@@ -602,7 +601,7 @@ void Physics2D::DeliverExit(const Side& self, const Side& other) {
 }
 
 void Physics2D::Deliver() {
-    Time& time = engine_.GetTime();
+    Time& time = time_;
     time.SetInPhysics(true);
     // Contacts that handlers end (by removing colliders) queue up for the next delivery.
     std::vector<PendingContact>& events = delivering_;

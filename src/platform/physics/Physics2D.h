@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/core/Math.h"
+#include "platform/physics/ColliderWorld.h"
 #include "platform/scene/Ref.h"
 
 #include <array>
@@ -24,19 +25,20 @@
 namespace engine {
 
 class Collider2D;
-class Engine;
+class Log;
 struct PhysicsBody;
+class Time;
 struct PhysicsContact;
 class TriggerBroadPhase;
 
-class Physics2D {
+class Physics2D final : public ColliderWorld {
 public:
-    explicit Physics2D(Engine& engine);
+    Physics2D(Time& time, Log& log);
     Physics2D(const Physics2D&) = delete;
     Physics2D& operator=(const Physics2D&) = delete;
     Physics2D(Physics2D&&) = delete;
     Physics2D& operator=(Physics2D&&) = delete;
-    ~Physics2D();
+    ~Physics2D() override;
 
     // The frame's physics step: as many fixed steps as the scaled frame time allows.
     void Run();
@@ -53,8 +55,8 @@ public:
     bool LayersTouch(int layerA, int layerB) const;
 
     // Collider side.
-    void AddCollider(Collider2D& collider);
-    void RemoveCollider(Collider2D& collider);
+    void AddCollider(Collider2D& collider) override;
+    void RemoveCollider(Collider2D& collider) override;
 
     // Contacts alive now (touching or not), for the benchmarks.
     std::size_t ContactCount() const { return contactCount_; }
@@ -101,7 +103,8 @@ private:
     void DeliverPair(Collider2D& a, Collider2D& b, int kind);
     void DeliverExit(const Side& self, const Side& other);
 
-    Engine& engine_;
+    Time& time_;
+    Log& log_;
     std::unique_ptr<TriggerBroadPhase> broadPhase_;
     std::array<std::uint32_t, 32> layerMasks_{};
     // Bodies and contacts keep their addresses; freed slots are reused.

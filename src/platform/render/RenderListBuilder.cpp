@@ -3,7 +3,6 @@
 // overlays. Everything is converted to reference-screen pixels here, so backends only rasterise.
 #include "platform/render/RenderListBuilder.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
@@ -12,6 +11,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Services.h"
 #include "platform/services/AdService.h"
 #include "platform/services/LocalAdService.h"
 #include "platform/services/LocalAdView.h"
@@ -59,13 +59,19 @@ std::array<Vec2, 4> TurnedCorners(Vec2 centre, float left, float right, float bo
 
 class Builder {
 public:
-    Builder(Engine& engine, RenderList& list)
-        : engine_(engine), list_(list), ui_(engine.GetUI()), camera_(Camera::Main(engine.GetScene())) {}
+    Builder(const Services& services, RenderList& list)
+        : scene_(services.Get<Scene>()),
+          time_(services.Get<Time>()),
+          ads_(services.Get<AdService>()),
+          store_(services.Get<PurchaseService>()),
+          list_(list),
+          ui_(services.Get<UISystem>()),
+          camera_(Camera::Main(scene_)) {}
 
     void Build() {
         list_.Clear();
         list_.clearColour = camera_ != nullptr ? camera_->backgroundColour : RenderList{}.clearColour;
-        for (GameObject* root : engine_.GetScene().Roots()) {
+        for (GameObject* root : scene_.Roots()) {
             Collect(*root);
         }
         std::stable_sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
@@ -82,10 +88,10 @@ public:
             DrawCanvas(*canvas);
         }
         // The local advertisements are the game's own drawing; a real provider draws its own.
-        if (const auto* ads = dynamic_cast<const LocalAdService*>(&engine_.Ads())) {
+        if (const auto* ads = dynamic_cast<const LocalAdService*>(&ads_)) {
             LocalAdView(*ads).Draw(list_);
         }
-        engine_.Store().Draw(list_);
+        store_.Draw(list_);
     }
 
 private:
@@ -246,7 +252,7 @@ private:
         if (points.size() < 2) {
             return;
         }
-        const auto gameTime = static_cast<float>(engine_.GetTime().GameTime());
+        const auto gameTime = static_cast<float>(time_.GameTime());
         for (std::size_t i = 0; i + 1 < points.size(); ++i) {
             float width = line.width * PixelsPerUnit();
             if (line.jitter != 0) {
@@ -367,7 +373,10 @@ private:
         list_.AddText(std::move(text));
     }
 
-    Engine& engine_;
+    const Scene& scene_;
+    const Time& time_;
+    const AdService& ads_;
+    PurchaseService& store_;
     RenderList& list_;
     UISystem& ui_;
     const Camera* camera_;
@@ -377,8 +386,8 @@ private:
 
 }  // namespace
 
-void RenderListBuilder::Build(Engine& engine, RenderList& list) {
-    Builder(engine, list).Build();
+void RenderListBuilder::Build(const Services& services, RenderList& list) {
+    Builder(services, list).Build();
 }
 
 }  // namespace engine

@@ -4,12 +4,13 @@
 
 namespace engine {
 
-class Engine;
 class RenderList;
+class Services;
 
 class RenderListBuilder {
 public:
-    static void Build(Engine& engine, RenderList& list);
+    // Reads the scene, the user interface, the clock and the services' overlays.
+    static void Build(const Services& services, RenderList& list);
 };
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #include "platform/scene/Component.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Services.h"
 #include "platform/time/Sequence.h"
 #include "platform/time/Time.h"
 
@@ -42,13 +42,16 @@ Scene& Component::GetScene() const {
     return object_->GetScene();
 }
 Engine& Component::GetEngine() const {
-    return object_->GetScene().GetEngine();
+    return GetServices().Get<Engine>();
+}
+Services& Component::GetServices() const {
+    return object_->GetScene().GetServices();
 }
 const Time& Component::GetTime() const {
-    return GetEngine().GetTime();
+    return GetServices().Get<Time>();
 }
 const Input& Component::GetInput() const {
-    return GetEngine().GetInput();
+    return GetServices().Get<Input>();
 }
 
 bool Component::IsActiveAndEnabled() const {

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Engine;
+class Services;
 class Collider2D;
 struct TriggerExit2D;
 class Sequence;
@@ -58,6 +59,8 @@ public:
     GameObject& Object() const { return *object_; }
     Scene& GetScene() const;
     Engine& GetEngine() const;
+    // The engine's subsystems by the type asked for (Services::Get).
+    Services& GetServices() const;
     const Time& GetTime() const;
     const Input& GetInput() const;
     KindId Kind() const { return kind_; }

@@ -1,8 +1,8 @@
 #include "platform/scene/Scene.h"
 
-#include "platform/content/Template.h"
-#include "platform/content/TypeRegistry.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/ComponentCloner.h"
+#include "platform/scene/Services.h"
+#include "platform/scene/Template.h"
 #include "platform/time/Sequence.h"
 #include "platform/time/Time.h"
 
@@ -17,7 +17,11 @@ namespace {
 constexpr double kWaitSlack = 1e-6;
 }  // namespace
 
-Scene::Scene(Engine& engine) : engine_(&engine) {}
+Scene::Scene(Services& services) : services_(&services) {}
+
+Engine& Scene::GetEngine() const {
+    return services_->Get<Engine>();
+}
 
 Scene::~Scene() {
     Clear();
@@ -294,12 +298,13 @@ GameObject& Scene::CloneTree(const GameObject& source, GameObject* parent, bool 
     if (!source.tag_.empty()) {
         copy.SetTag(source.tag_);
     }
+    const auto& cloner = services_->Get<ComponentCloner>();
     for (const auto& component : source.components_) {
-        const TypeInfo* type = engine_->Types().Find(component->kind_);
-        if (type == nullptr) {
+        std::unique_ptr<Component> cloned = cloner.Clone(*component);
+        if (cloned == nullptr) {
             continue;
         }
-        copy.Attach(type->clone(*component), component->kind_);
+        copy.Attach(std::move(cloned), component->kind_);
     }
     for (const GameObject* child : source.children_) {
         CloneTree(*child, &copy, asTemplate, copies);
@@ -316,11 +321,10 @@ void Scene::RemapCopies(const std::unordered_map<const GameObject*, GameObject*>
             table[from->components_[i].get()] = to->components_[i].get();
         }
     }
+    const auto& cloner = services_->Get<ComponentCloner>();
     for (const auto& [from, to] : copies) {
         for (const auto& component : to->components_) {
-            if (const TypeInfo* type = engine_->Types().Find(component->kind_)) {
-                type->Remap(*component, table);
-            }
+            cloner.Remap(*component, table);
         }
     }
 }
@@ -358,7 +362,7 @@ void Scene::Destroy(GameObject* object, float delaySeconds) {
         return;
     }
     if (delaySeconds > 0) {
-        delayedDestroy_.push_back({ObjectHandle(object), engine_->GetTime().GameTime() + delaySeconds});
+        delayedDestroy_.push_back({ObjectHandle(object), services_->Get<Time>().GameTime() + delaySeconds});
         return;
     }
     if (object->destroying_) {

@@ -17,19 +17,22 @@
 namespace engine {
 
 class Engine;
+class Services;
 class Template;
-class TypeRegistry;
 
 class Scene {
 public:
-    explicit Scene(Engine& engine);
+    // The services reach the components through their scene; cloning asks them for the ComponentCloner
+    // and timed destruction for the Time.
+    explicit Scene(Services& services);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
     Scene(Scene&&) = delete;
     Scene& operator=(Scene&&) = delete;
     ~Scene();
 
-    Engine& GetEngine() const { return *engine_; }
+    Services& GetServices() const { return *services_; }
+    Engine& GetEngine() const;
 
     // An empty object at the world origin (or at the parent's origin).
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
@@ -194,7 +197,7 @@ private:
                           std::unordered_map<const GameObject*, GameObject*>& copies);
     void RemapCopies(const std::unordered_map<const GameObject*, GameObject*>& copies);
 
-    Engine* engine_;
+    Services* services_;
     // Slot i: table_[i] says which object (and id) it holds, owned_[i] owns that object.
     std::vector<ObjectSlot> table_;
     std::vector<std::unique_ptr<GameObject>> owned_;

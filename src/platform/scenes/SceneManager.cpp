@@ -1,7 +1,6 @@
 #include "platform/scenes/SceneManager.h"
 
 #include "platform/content/ContentLibrary.h"
-#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 
@@ -20,8 +19,7 @@ void SceneManager::LoadScene(const std::string& name) {
 
 void SceneManager::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-        engine_.GetLog().Write("Scene with build index " + std::to_string(buildIndex) +
-                               " is not in the build list");
+        log_.Write("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
         return;
     }
     pending_ = buildList_[static_cast<std::size_t>(buildIndex)];
@@ -37,13 +35,13 @@ void SceneManager::ApplyPendingLoad() {
 }
 
 bool SceneManager::LoadNow(const std::string& name) {
-    ContentLibrary& content = engine_.Content();
+    ContentLibrary& content = content_;
     if (!content.SceneExists(name)) {
-        engine_.GetLog().Write("Scene \"" + name + "\" does not exist");
+        log_.Write("Scene \"" + name + "\" does not exist");
         return false;
     }
     // A broken scene file leaves only the failure panel and says why in the log; the program goes on.
-    Scene& scene = engine_.GetScene();
+    Scene& scene = scene_;
     std::vector<ContentProblem> problems;
     scene.ClearForLoad();
     const bool loaded = content.LoadScene(name, scene, problems);
@@ -51,9 +49,9 @@ bool SceneManager::LoadNow(const std::string& name) {
     ++loads_;
     if (!loaded) {
         for (const ContentProblem& problem : problems) {
-            engine_.GetLog().Write(problem.ToString());
+            log_.Write(problem.ToString());
         }
-        engine_.GetLog().Write("Scene \"" + name + "\" could not be loaded");
+        log_.Write("Scene \"" + name + "\" could not be loaded");
         ShowFailurePanel();
     }
     return loaded;
@@ -63,11 +61,11 @@ void SceneManager::ShowFailurePanel() {
     if (failurePanel_.empty()) {
         return;
     }
-    if (const Template* panel = engine_.Content().GetTemplate(failurePanel_)) {
-        engine_.GetScene().Instantiate(*panel, Vec3(0, 0, 0), 0);
+    if (const Template* panel = content_.GetTemplate(failurePanel_)) {
+        scene_.Instantiate(*panel, Vec3(0, 0, 0), 0);
         return;
     }
-    engine_.GetLog().Write("The failure panel \"" + failurePanel_ + "\" cannot be shown either");
+    log_.Write("The failure panel \"" + failurePanel_ + "\" cannot be shown either");
 }
 
 }  // namespace engine

@@ -8,11 +8,14 @@
 
 namespace engine {
 
-class Engine;
+class ContentLibrary;
+class Log;
+class Scene;
 
 class SceneManager {
 public:
-    explicit SceneManager(Engine& engine) : engine_(engine) {}
+    SceneManager(Scene& scene, ContentLibrary& content, Log& log)
+        : scene_(scene), content_(content), log_(log) {}
 
     void SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
     const std::vector<std::string>& BuildList() const { return buildList_; }
@@ -45,7 +48,9 @@ public:
 private:
     void ShowFailurePanel();
 
-    Engine& engine_;
+    Scene& scene_;
+    ContentLibrary& content_;
+    Log& log_;
     std::vector<std::string> buildList_;
     std::optional<std::string> pending_;
     std::string activeName_;

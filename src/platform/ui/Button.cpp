@@ -3,7 +3,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/TypeRegistry.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/Services.h"
 
 namespace engine {
 
@@ -28,8 +28,8 @@ Color Button::Tint() const {
 void Button::Click() {
     // A bound operation may rewrite this button's bindings (a menu rebinding itself), so call a copy.
     const std::vector<Binding> bindings = onClick;
-    const TypeRegistry& types = GetEngine().Types();
-    AudioSystem& audio = GetEngine().GetAudio();
+    const TypeRegistry& types = GetServices().Get<TypeRegistry>();
+    AudioSystem& audio = GetServices().Get<AudioSystem>();
     if (clickSound && !audio.ClickSoundMuted()) {
         audio.PlayOneShot(audio.ClickSound());
     }

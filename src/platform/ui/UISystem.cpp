@@ -2,7 +2,6 @@
 // step: presses, releases and slider drags of the first touch.
 #include "platform/ui/UISystem.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
@@ -97,7 +96,7 @@ void CollectElements(GameObject& object, const GameObject& canvasObject, std::ve
 std::optional<UISystem::ElementGeometry> UISystem::Geometry(const GameObject& element) const {
     const Canvas* canvas = Canvas::Of(element);
     const bool world = canvas != nullptr && canvas->renderMode == CanvasMode::World;
-    return Geometry(element, world ? Camera::Main(engine_.GetScene()) : nullptr);
+    return Geometry(element, world ? Camera::Main(scene_) : nullptr);
 }
 
 std::optional<UISystem::ElementGeometry> UISystem::Geometry(const GameObject& element,
@@ -258,7 +257,7 @@ GameObject* UISystem::ScreenElementAt(Vec2 screenPoint) const {
 }
 
 Button* UISystem::ClickedThisFrame() const {
-    return clickedFrame_ == engine_.FrameNumber() ? clicked_.Get() : nullptr;
+    return clickedFrame_ == scene_.FrameNumber() ? clicked_.Get() : nullptr;
 }
 
 Slider* UISystem::SliderAt(Vec2 screenPoint) const {
@@ -338,7 +337,7 @@ void UISystem::ProcessPointer(Input& input) {
             // press.
             if (button != nullptr && ButtonAt(touch.position) == button) {
                 clicked_ = button;
-                clickedFrame_ = engine_.FrameNumber();
+                clickedFrame_ = scene_.FrameNumber();
                 button->Click();
             }
             break;
@@ -356,7 +355,7 @@ std::vector<Canvas*> UISystem::CanvasesInDrawOrder() const {
         std::vector<std::size_t> path;
     };
     std::vector<Entry> entries;
-    for (Canvas* canvas : engine_.GetScene().FindAll<Canvas>()) {
+    for (Canvas* canvas : scene_.FindAll<Canvas>()) {
         if (canvas->Enabled()) {
             entries.push_back({canvas, HierarchyPath(canvas->Object())});
         }

@@ -16,7 +16,7 @@ namespace engine {
 class Button;
 class Camera;
 class Canvas;
-class Engine;
+class Scene;
 class Input;
 class Slider;
 
@@ -29,7 +29,7 @@ public:
         float pixelsPerFontSize = 1;  // glyph height in pixels of a label of font size 1
     };
 
-    explicit UISystem(Engine& engine) : engine_(engine) {}
+    explicit UISystem(const Scene& scene) : scene_(scene) {}
 
     // The button step of the frame. A touch that begins or ends on a shown screen-space element
     // belongs to the interface: its release is taken from the world (see Input).
@@ -68,7 +68,7 @@ private:
     void DragTo(Slider& slider, Vec2 screenPoint) const;
     void ReleasePressed();
 
-    Engine& engine_;
+    const Scene& scene_;
     Ref<Button> pressed_;
     Ref<Slider> dragged_;
     Ref<Button> clicked_;

@@ -1,4 +1,4 @@
-#include "platform/content/PlatformTypes.h"
+#include "platform/engine/PlatformTypes.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
