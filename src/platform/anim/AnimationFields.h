@@ -2,7 +2,7 @@
 // read with its problems reported at its JSON pointer.
 #pragma once
 
-#include "platform/anim/Animator.h"
+#include "platform/anim/AnimationState.h"
 #include "platform/content/TypeRegistry.h"
 
 #include <map>

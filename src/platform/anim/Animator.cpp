@@ -4,9 +4,9 @@
 
 #include "platform/anim/AnimationFields.h"
 #include "platform/content/TypeRegistry.h"
-#include "platform/engine/Engine.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Services.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Image.h"
 
@@ -248,7 +248,7 @@ void Animator::FireEvents(const AnimationState& state, double from, double to) {
     }
     std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     // The calls may change flags or switch this object off; new flags count from the next update.
-    const TypeRegistry& types = GetEngine().Types();
+    const TypeRegistry& types = GetServices().Get<TypeRegistry>();
     for (const auto& [time, call] : due) {
         if (!IsActiveAndEnabled()) {
             break;

@@ -4,6 +4,7 @@
 // It runs on game time, so it stands still at speed 0.
 #pragma once
 
+#include "platform/anim/AnimationState.h"
 #include "platform/content/AssetNames.h"
 #include "platform/content/Binding.h"
 #include "platform/core/Math.h"
@@ -17,34 +18,6 @@ namespace engine {
 
 template <class T>
 class TypeBuilder;
-
-struct AnimationKey {
-    float time = 0;
-    std::vector<float> value;  // one number (rotation), two (offset, scale) or four (colour bytes)
-};
-
-struct AnimationTrack {
-    std::string target;    // path below the animator's object; empty for the object itself
-    std::string property;  // "position", "scale", "rotation", "colour" or "sprite"
-    std::vector<AnimationKey> keys;
-    std::vector<PictureName> frames;  // "sprite": one picture per key
-};
-
-// As for Binding: the implicit default constructor makes a null json argument, which cannot throw.
-struct AnimationEvent {  // NOLINT(bugprone-exception-escape)
-    float time = 0;
-    Binding call;  // called on the animator's own object
-};
-
-struct AnimationState {
-    std::string name;
-    // Flags that must all hold for this state; the first state whose conditions hold plays.
-    std::map<std::string, bool> when;
-    float length = 1;
-    bool loop = true;
-    std::vector<AnimationTrack> tracks;
-    std::vector<AnimationEvent> events;
-};
 
 class Animator final : public Component {
 public:
