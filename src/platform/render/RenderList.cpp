@@ -6,7 +6,7 @@ namespace engine {
 void RenderList::AddQuad(DrawQuad quad) {
     DrawItem item;
     item.kind = DrawItem::Kind::Quad;
-    item.quad = std::move(quad);
+    item.quad = quad;
     items_.push_back(std::move(item));
 }
 
@@ -31,7 +31,7 @@ void RenderList::AddRect(const Rect& screenRect, Color colour, Picture picture) 
                     Vec2{screenRect.XMax(), screenRect.YMin()}, Vec2{screenRect.XMin(), screenRect.YMin()}};
     quad.picture = picture;
     quad.colour = colour;
-    AddQuad(std::move(quad));
+    AddQuad(quad);
 }
 
 void RenderList::AddLabel(std::string text, std::string font, float pixelSize, Color colour,

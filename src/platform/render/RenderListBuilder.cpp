@@ -153,7 +153,7 @@ private:
         if (OnScreen(std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].x, c[1].x, c[2].x, c[3].x}),
                      std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
                      std::max({c[0].y, c[1].y, c[2].y, c[3].y}))) {
-            list_.AddQuad(std::move(quad));
+            list_.AddQuad(quad);
         }
     }
     void AddLine(DrawLine line) {
@@ -193,7 +193,7 @@ private:
         if (sprite.flipY) {
             std::swap(quad.v0, quad.v1);
         }
-        AddQuad(std::move(quad));
+        AddQuad(quad);
     }
 
     // The picture repeated every tileSize world units over the sprite's area (ground, road bands). The
@@ -242,7 +242,7 @@ private:
                 quad.u1 = (x1 - x) / tile.x;
                 quad.v0 = (y0 - y) / tile.y;
                 quad.v1 = (y1 - y) / tile.y;
-                AddQuad(std::move(quad));
+                AddQuad(quad);
             }
         }
     }
@@ -275,7 +275,7 @@ private:
             quad.picture = Picture::Named(system.sprite.value);
             quad.colour = Color::Lerp(system.startColour, system.endColour, t);
             quad.ellipse = system.sprite.Empty();
-            AddQuad(std::move(quad));
+            AddQuad(quad);
         }
     }
 
@@ -306,7 +306,7 @@ private:
         const auto x = [&](float share) { return (share - 0.5F) * rect.width; };
         const auto y = [&](float share) { return (share - 0.5F) * rect.height; };
         quad.corners = TurnedCorners(centre, x(left), x(right), y(bottom), y(top), geometry.rotation);
-        AddQuad(std::move(quad));
+        AddQuad(quad);
     }
 
     void DrawImage(const Image& image, const UISystem::ElementGeometry& geometry) {
@@ -335,7 +335,7 @@ private:
                 quad.v1 = fill;
                 break;
         }
-        AddElementQuad(geometry, 0, right, 0, top, std::move(quad));
+        AddElementQuad(geometry, 0, right, 0, top, quad);
     }
 
     void DrawSlider(const Slider& slider, const UISystem::ElementGeometry& geometry) {
