@@ -181,30 +181,30 @@ void Animator::Apply(int stateIndex, float time) {
         BindTargets(stateIndex);  // the states were replaced after the animator woke
     }
     for (std::size_t t = 0; t < state.tracks.size(); ++t) {
-        const int restIndex = trackTargets_[s][t];
-        if (restIndex < 0) {
+        const TrackBinding binding = trackTargets_[s][t];
+        if (binding.rest < 0) {
             continue;
         }
-        const RestPose& rest = rest_[static_cast<std::size_t>(restIndex)];
+        const RestPose& rest = rest_[static_cast<std::size_t>(binding.rest)];
         GameObject* target = rest.target.Get();
         if (target == nullptr) {
             continue;
         }
         const AnimationTrack& track = state.tracks[t];
         std::array<float, 4> value{0, 0, 0, 0};
-        if (track.property == "position") {
+        if (binding.property == Property::kPosition) {
             if (Sample(track.keys, time, 2, value)) {
                 target->SetLocalPosition(rest.position + Vec3(value[0], value[1], 0));
             }
-        } else if (track.property == "scale") {
+        } else if (binding.property == Property::kScale) {
             if (Sample(track.keys, time, 2, value)) {
                 target->SetLocalScale({rest.scale.x * value[0], rest.scale.y * value[1], rest.scale.z});
             }
-        } else if (track.property == "rotation") {
+        } else if (binding.property == Property::kRotation) {
             if (Sample(track.keys, time, 1, value)) {
                 target->SetLocalRotation(rest.rotation + value[0]);
             }
-        } else if (track.property == "colour") {
+        } else if (binding.property == Property::kColour) {
             if (Sample(track.keys, time, 4, value)) {
                 const Color colour{
                     std::clamp(value[0] / 255.0F, 0.0F, 1.0F), std::clamp(value[1] / 255.0F, 0.0F, 1.0F),
@@ -215,7 +215,7 @@ void Animator::Apply(int stateIndex, float time) {
                     image->SetColour(colour);
                 }
             }
-        } else if (track.property == "sprite" && !track.keys.empty()) {
+        } else if (binding.property == Property::kSprite && !track.keys.empty()) {
             const std::size_t frame = FrameAt(track.keys, time);
             auto* sprite = target->GetComponent<SpriteRenderer>();
             if (sprite != nullptr && frame < track.frames.size()) {
@@ -262,10 +262,17 @@ void Animator::BindTargets(int stateIndex) {
     if (trackTargets_.size() < states.size()) {
         trackTargets_.resize(states.size());
     }
-    std::vector<int>& targets = trackTargets_[s];
+    std::vector<TrackBinding>& targets = trackTargets_[s];
     targets.clear();
     for (const AnimationTrack& track : states[s].tracks) {
-        targets.push_back(RestIndexOf(track.target));
+        const std::string& name = track.property;
+        const Property property = name == "position"   ? Property::kPosition
+                                  : name == "scale"    ? Property::kScale
+                                  : name == "rotation" ? Property::kRotation
+                                  : name == "colour"   ? Property::kColour
+                                  : name == "sprite"   ? Property::kSprite
+                                                       : Property::kNone;
+        targets.push_back({RestIndexOf(track.target), property});
     }
 }
 

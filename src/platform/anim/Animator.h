@@ -10,6 +10,7 @@
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,6 +44,13 @@ private:
         Vec3 scale{1, 1, 1};
     };
 
+    // A track's property, told from its name once when the state's targets are bound.
+    enum class Property : std::uint8_t { kNone, kPosition, kScale, kRotation, kColour, kSprite };
+    struct TrackBinding {
+        int rest = -1;  // the index of its target in rest_, -1 when the path names no object
+        Property property = Property::kNone;
+    };
+
     int ChooseState() const;
     // Properties that the state does not animate keep their last values.
     void Apply(int stateIndex, float time);
@@ -56,8 +64,8 @@ private:
     std::string currentName_;
     float stateTime_ = 0;
     std::vector<RestPose> rest_;
-    // Per state, per track: the index of its target in rest_, -1 when the path names no object.
-    std::vector<std::vector<int>> trackTargets_;
+    // Per state, per track.
+    std::vector<std::vector<TrackBinding>> trackTargets_;
 };
 
 }  // namespace engine

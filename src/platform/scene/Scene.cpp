@@ -559,8 +559,11 @@ void Scene::RunUpdates(const std::vector<KindId>& order) {
         // Updates may spawn and so grow the list: an index stays valid where an iterator would not.
         for (std::size_t i = 0; i < kinds_[kind].size(); ++i) {  // NOLINT(modernize-loop-convert)
             Component* component = kinds_[kind][i];
-            if (component->started_ && component->IsActiveAndEnabled() && !component->object_->removed_ &&
-                component->object_->activatedOnFrame_ != frameNumber_) {
+            const GameObject* object = component->object_;
+            // IsActiveAndEnabled, read in place: this loop runs for every component every frame.
+            if (component->started_ && component->enabled_ && object != nullptr &&
+                object->activeInHierarchy_ && !object->removed_ &&
+                object->activatedOnFrame_ != frameNumber_) {
                 component->Update();
             }
         }
