@@ -17,9 +17,10 @@ struct TreeNodes {
 // A member of the tree, so the one way in to its nodes: the searches below walk them in the order of
 // the tree's own query and leave out the parts that hold no possible partner.
 template <>
-inline void b2DynamicTree::Query<engine::TreeNodes>(engine::TreeNodes* out, const b2AABB& /*aabb*/) const {
-    out->nodes = m_nodes;
-    out->root = m_root;
+inline void b2DynamicTree::Query<engine::TreeNodes>(engine::TreeNodes* callback, const b2AABB& aabb) const {
+    static_cast<void>(aabb);
+    callback->nodes = m_nodes;
+    callback->root = m_root;
 }
 
 namespace engine {
