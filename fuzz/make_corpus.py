@@ -7,8 +7,9 @@ driver/  every driver command line the tests send (one seed per command, and eac
          in order, in runs of at most MAX_SEQUENCE bytes), for the driver fuzzer
 prefs/   the hand-made seeds only
 replay/  the hand-made seeds only: recorded games on the test fixtures
-Each kind also gets the hand-made seeds of fuzz/corpus/KIND/ (among them the inputs of faults once found),
-and its dictionary the entries of fuzz/dict/KIND.dict.
+Each kind also gets the hand-made seeds of fuzz/corpus/KIND/ (among them the inputs of faults once found)
+and the inputs a long run found that reach code the seeds do not (fuzz/corpus/KIND/found/, kept with
+libFuzzer's -merge=1), and its dictionary the entries of fuzz/dict/KIND.dict.
 scene.dict, driver.dict, prefs.dict, replay.dict   the keys and short texts those seeds use, so mutations speak the format
 """
 
@@ -172,8 +173,10 @@ def runs_of(lines, limit):
 
 def add_hand_made(fuzz, out):
     for kind in ("scene", "driver", "prefs", "replay"):
-        for path in sorted((fuzz / "corpus" / kind).glob("*")):
+        for path in sorted((fuzz / "corpus" / kind).glob("*.*")):
             shutil.copyfile(path, out / kind / ("hand-%s" % path.name))
+        for path in sorted((fuzz / "corpus" / kind / "found").glob("*")):
+            shutil.copyfile(path, out / kind / ("found-%s" % path.name))
         extra = fuzz / "dict" / ("%s.dict" % kind)
         if extra.exists():
             with open(out / ("%s.dict" % kind), "a", encoding="utf-8") as dictionary:
@@ -229,7 +232,7 @@ def main():
     write_dict(out / "driver.dict", driver_tokens)
     write_dict(out / "prefs.dict", set())
     replay_tokens = set()
-    for path in sorted((source / "fuzz" / "corpus" / "replay").glob("*")):
+    for path in sorted((source / "fuzz" / "corpus" / "replay").glob("*.*")):
         for line in path.read_text(encoding="utf-8", errors="replace").splitlines():
             try:
                 collect_tokens(json.loads(line), replay_tokens)
