@@ -45,9 +45,10 @@ engine::EngineConfig ConfigFrom(const Options& options) {
 }
 
 int CheckContent(engine::Engine& engine) {
-    const engine::AssetDecoder decoder;
-    engine.Content().SetAssetDecoder([&decoder](engine::AssetKind kind, const std::filesystem::path& file) {
-        return decoder.Decode(kind, file);
+    // Owned by the callback, so that the library never holds a decoder that is gone.
+    auto decoder = std::make_shared<const engine::AssetDecoder>();
+    engine.Content().SetAssetDecoder([decoder](engine::AssetKind kind, const std::filesystem::path& file) {
+        return decoder->Decode(kind, file);
     });
     const auto problems = engine.Content().CheckAll(game::BuildList());
     engine.Content().SetAssetDecoder({});

@@ -7,12 +7,14 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -271,6 +273,110 @@ TEST_F(BrokenContent, LevelsTheGameCannotPlayAreListed) {
     }
 }
 
+// A real TrueType font that holds only a space, "A" and "g" (each a plain square): it opens and draws
+// "Ag", so only asking for each Turkish letter finds what it lacks.
+std::string FontWithoutTurkishLetters() {
+    std::string out;
+    const auto u16 = [](std::string& to, int value) {
+        to += static_cast<char>((value >> 8) & 0xFF);
+        to += static_cast<char>(value & 0xFF);
+    };
+    const auto u32 = [&](std::string& to, std::uint32_t value) {
+        u16(to, static_cast<int>(value >> 16));
+        u16(to, static_cast<int>(value & 0xFFFF));
+    };
+    std::string head;
+    u32(head, 0x00010000);
+    u32(head, 0x00010000);
+    u32(head, 0);
+    u32(head, 0x5F0F3CF5);
+    u16(head, 0);
+    u16(head, 1000);
+    head.append(16, '\0');
+    for (const int bound : {0, 0, 500, 700}) {
+        u16(head, bound);
+    }
+    for (const int field : {0, 8, 2, 0, 0}) {  // style, smallest size, direction, short offsets, format
+        u16(head, field);
+    }
+    std::string hhea;
+    u32(hhea, 0x00010000);
+    for (const int field : {800, -200, 0, 600, 0, 0, 500, 1, 0, 0, 0, 0, 0, 0, 0, 2}) {
+        u16(hhea, field);
+    }
+    std::string maxp;
+    u32(maxp, 0x00010000);
+    for (const int field : {2, 4, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0}) {
+        u16(maxp, field);
+    }
+    std::string hmtx;
+    for (const int field : {600, 0, 600, 50}) {
+        u16(hmtx, field);
+    }
+    // Glyph 0 is empty; glyph 1 a square of four points on the curve, stored as 16-bit deltas.
+    std::string glyf;
+    for (const int field : {1, 50, 0, 550, 500, 3, 0}) {
+        u16(glyf, field);
+    }
+    glyf.append(4, '\x01');
+    for (const int delta : {50, 500, 0, -500, 0, 0, 500, 0}) {
+        u16(glyf, delta);
+    }
+    std::string loca;
+    for (const int offset : {0, 0, static_cast<int>(glyf.size() / 2)}) {
+        u16(loca, offset);
+    }
+    // One Windows Unicode subtable of format 4: a segment per letter, each mapped to the square.
+    const std::vector<int> letters{' ', 'A', 'g', 0xFFFF};
+    const int segments = static_cast<int>(letters.size());
+    std::string map;
+    u16(map, 4);
+    u16(map, 16 + segments * 8);
+    u16(map, 0);
+    u16(map, segments * 2);
+    for (const int field : {8, 2, segments * 2 - 8}) {
+        u16(map, field);
+    }
+    for (const int letter : letters) {
+        u16(map, letter);
+    }
+    u16(map, 0);
+    for (const int letter : letters) {
+        u16(map, letter);
+    }
+    for (const int letter : letters) {
+        u16(map, letter == 0xFFFF ? 1 : (1 - letter) & 0xFFFF);
+    }
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        u16(map, 0);
+    }
+    std::string cmap;
+    for (const int field : {0, 1, 3, 1}) {
+        u16(cmap, field);
+    }
+    u32(cmap, 12);
+    cmap += map;
+
+    const std::vector<std::pair<std::string, std::string>> tables{
+        {"cmap", cmap}, {"glyf", glyf}, {"head", head}, {"hhea", hhea},
+        {"hmtx", hmtx}, {"loca", loca}, {"maxp", maxp}};
+    u32(out, 0x00010000);
+    for (const int field : {7, 64, 2, 48}) {
+        u16(out, field);
+    }
+    std::uint32_t offset = 12 + 16 * static_cast<std::uint32_t>(tables.size());
+    std::string data;
+    for (const auto& [tag, bytes] : tables) {
+        out += tag;
+        u32(out, 0);
+        u32(out, offset + static_cast<std::uint32_t>(data.size()));
+        u32(out, static_cast<std::uint32_t>(bytes.size()));
+        data += bytes;
+        data.append((4 - data.size() % 4) % 4, '\0');
+    }
+    return out + data;
+}
+
 }  // namespace
 
 TEST_F(BrokenContent, PicturesAndFontsThatDoNotOpenAreListed) {
@@ -286,14 +392,16 @@ TEST_F(BrokenContent, PicturesAndFontsThatDoNotOpenAreListed) {
         png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     // A picture cut short after its header, one that is not a picture at all, and a font of the
-    // content's own (which is used before the system's) that is not a font.
+    // content's own (which is used before the system's) that is not a font, and one that is a font but
+    // lacks the Turkish letters.
     struct Damaged {
         std::string file;
         std::string bytes;
     };
     const std::vector<Damaged> damaged{{"art/button_green.png", png.substr(0, 120)},
                                        {"art/coin.png", "not a picture"},
-                                       {"fonts/DejaVuSans.ttf", std::string(4096, 'x')}};
+                                       {"fonts/DejaVuSans.ttf", std::string(4096, 'x')},
+                                       {"fonts/DejaVuSans-Bold.ttf", FontWithoutTurkishLetters()}};
     fs::create_directory(root_ / "fonts");
     for (const Damaged& file : damaged) {
         fs::remove(root_ / file.file);
@@ -309,7 +417,7 @@ TEST_F(BrokenContent, PicturesAndFontsThatDoNotOpenAreListed) {
     std::istringstream lines(run.out);
     std::string line;
     while (std::getline(lines, line)) {
-        if (line.find("does not open") != std::string::npos) {
+        if (line.find("cannot be used") != std::string::npos) {
             EXPECT_TRUE(std::any_of(damaged.begin(), damaged.end(), [&](const Damaged& file) {
                 return line.rfind(file.file, 0) == 0;
             })) << line;

@@ -728,6 +728,14 @@ std::vector<ContentProblem> ContentLibrary::CheckAll(const std::vector<std::stri
     std::error_code error;
     std::set<AssetUse> used;
     usedAssets_ = &used;
+    // Cleared on every way out: a throwing check must not leave the library pointing at this frame.
+    struct ForgetUsedAssets {
+        explicit ForgetUsedAssets(std::set<AssetUse>*& tracked) : uses(tracked) {}
+        ForgetUsedAssets(const ForgetUsedAssets&) = delete;
+        ForgetUsedAssets& operator=(const ForgetUsedAssets&) = delete;
+        ~ForgetUsedAssets() { uses = nullptr; }
+        std::set<AssetUse>*& uses;
+    } forgetUsedAssets{usedAssets_};
     std::set<std::string> templateNames;
     for (const auto& entry : std::filesystem::directory_iterator(dir_ / "templates", error)) {
         if (entry.path().extension() == ".json") {
@@ -771,7 +779,6 @@ std::vector<ContentProblem> ContentLibrary::CheckAll(const std::vector<std::stri
         }
         scratch.EndConstruction();
     }
-    usedAssets_ = nullptr;
     if (decoder_) {
         CheckDecoding(used, problems);
     }
@@ -810,7 +817,7 @@ void ContentLibrary::CheckDecoding(const std::set<AssetUse>& used,
             const bool inside = !relative.empty() && *relative.begin() != "..";
             problems.push_back(
                 {inside ? relative.generic_string() : path.string(), "",
-                 std::string("the ") + AssetKindDescription(kind) + " does not open: " + failure});
+                 std::string("the ") + AssetKindDescription(kind) + " cannot be used: " + failure});
         }
     }
 }

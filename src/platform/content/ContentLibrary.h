@@ -65,7 +65,8 @@ public:
 
     // Every scene and template of the folder (and the build list's scenes): loads each into a scratch
     // scene and reports every problem, the game's own checks included. With an asset decoder, also every
-    // picture and font in use or in the folder that does not open.
+    // picture and font in use or in the folder that cannot be used (does not decode, or a font without the
+    // Turkish letters).
     std::vector<ContentProblem> CheckAll(const std::vector<std::string>& requiredScenes);
     void AddSceneCheck(SceneCheck check) { sceneChecks_.push_back(std::move(check)); }
 
