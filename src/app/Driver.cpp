@@ -203,8 +203,9 @@ json Driver::Load(const json& command) {
         throw CommandError("no scene named " + Quoted(scene));
     }
     if (!engine_.GetSceneManager().LoadNow(scene)) {
-        throw CommandError("the scene " + Quoted(scene) +
-                           " has content problems (see the log); the failure panel is shown");
+        const bool panel = engine_.GetSceneManager().FailurePanelShown();
+        throw CommandError("the scene " + Quoted(scene) + " has content problems (see the log); " +
+                           (panel ? "the failure panel is shown" : "the screen is left empty"));
     }
     if (auto* recorder = engine::ReplayRecorder::Of(engine_)) {
         recorder->Note("load", scene);

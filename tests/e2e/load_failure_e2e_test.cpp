@@ -41,20 +41,32 @@ struct BrokenScreen {
     const char* backButton;
 };
 
+// The shipped content with Level3 and LevelSelection broken in a way only the loader sees: a component
+// kind the game does not have. Without the panel's template the game has no panel to show either.
+fs::path BrokenContent(const char* name, bool withPanel) {
+    const fs::path content = testsupport::TempDir(name);
+    const fs::path shipped = testsupport::ContentDir();
+    fs::copy(shipped / "scenes", content / "scenes");
+    for (const char* part : {"art", "sounds"}) {
+        fs::create_directory_symlink(shipped / part, content / part);
+    }
+    if (withPanel) {
+        fs::create_directory_symlink(shipped / "templates", content / "templates");
+    } else {
+        fs::copy(shipped / "templates", content / "templates");
+        fs::remove(content / "templates" / "LoadErrorPanel.json");
+    }
+    for (const char* scene : {"Level3", "LevelSelection"}) {
+        std::ofstream(content / "scenes" / (std::string(scene) + ".json"))
+            << R"({"objects":[{"name":"A","components":[{"type":"NoSuchKind"}]}]})";
+    }
+    return content;
+}
+
 class LoadFailure : public testing::TestWithParam<BrokenScreen> {
 protected:
     void SetUp() override {
-        content_ = testsupport::TempDir("load-failure-content");
-        const fs::path shipped = testsupport::ContentDir();
-        fs::copy(shipped / "scenes", content_ / "scenes");
-        for (const char* part : {"templates", "art", "sounds"}) {
-            fs::create_directory_symlink(shipped / part, content_ / part);
-        }
-        // Both screens broken in a way only the loader sees: a component kind the game does not have.
-        for (const char* scene : {"Level3", "LevelSelection"}) {
-            std::ofstream(content_ / "scenes" / (std::string(scene) + ".json"))
-                << R"({"objects":[{"name":"A","components":[{"type":"NoSuchKind"}]}]})";
-        }
+        content_ = BrokenContent("load-failure-content", true);
         data_ = testsupport::TempDir("load-failure-data");
     }
 
@@ -101,5 +113,20 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenScreen{"PressedOnTheMenuInTurkish", true, nullptr,
                                  "SceneLoadManager.LevelSelectionScreen", "BİR SORUN ÇIKTI", "ANA MENU"}),
     [](const testing::TestParamInfo<BrokenScreen>& info) { return std::string(info.param.name); });
+
+// Content without the panel: the driver's answer must not claim a panel the player cannot see.
+TEST(LoadFailureWithoutPanel, TheDriverSaysTheScreenIsLeftEmpty) {
+    const fs::path content = BrokenContent("load-failure-no-panel", false);
+    DriverProcess driver({"--content", content.string(), "--data-dir",
+                          testsupport::TempDir("load-failure-no-panel-data").string()});
+    const json refused = driver.Send({{"cmd", "load"}, {"scene", "Level3"}});
+    EXPECT_EQ(refused["ok"], false) << refused;
+    const std::string error = refused.value("error", "");
+    EXPECT_NE(error.find("the screen is left empty"), std::string::npos) << refused;
+    EXPECT_EQ(error.find("failure panel is shown"), std::string::npos) << refused;
+    driver.Send({{"cmd", "step"}, {"frames", 2}});
+    EXPECT_TRUE(Texts(driver).empty());
+    EXPECT_EQ(driver.Finish(), 0);
+}
 
 }  // namespace

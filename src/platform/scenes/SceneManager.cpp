@@ -47,25 +47,27 @@ bool SceneManager::LoadNow(const std::string& name) {
     const bool loaded = content.LoadScene(name, scene, problems);
     activeName_ = name;
     ++loads_;
+    failurePanelShown_ = false;
     if (!loaded) {
         for (const ContentProblem& problem : problems) {
             log_.Write(problem.ToString());
         }
         log_.Write("Scene \"" + name + "\" could not be loaded");
-        ShowFailurePanel();
+        failurePanelShown_ = ShowFailurePanel();
     }
     return loaded;
 }
 
-void SceneManager::ShowFailurePanel() {
+bool SceneManager::ShowFailurePanel() {
     if (failurePanel_.empty()) {
-        return;
+        return false;
     }
     if (const Template* panel = content_.GetTemplate(failurePanel_)) {
         scene_.Instantiate(*panel, Vec3(0, 0, 0), 0);
-        return;
+        return true;
     }
     log_.Write("The failure panel \"" + failurePanel_ + "\" cannot be shown either");
+    return false;
 }
 
 }  // namespace engine

@@ -44,9 +44,11 @@ public:
     void ClearQuit() { quitRequested_ = false; }
     bool QuitRequested() const { return quitRequested_; }
     int LoadsCompleted() const { return loads_; }
+    // Whether the last load failed and left the failure panel on screen.
+    bool FailurePanelShown() const { return failurePanelShown_; }
 
 private:
-    void ShowFailurePanel();
+    bool ShowFailurePanel();
 
     Scene& scene_;
     ContentLibrary& content_;
@@ -56,6 +58,7 @@ private:
     std::string activeName_;
     std::string failurePanel_;
     bool quitRequested_ = false;
+    bool failurePanelShown_ = false;
     int loads_ = 0;
 };
 
