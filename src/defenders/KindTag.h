@@ -4,8 +4,11 @@
 
 #include "platform/scene/GameObject.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace game {
 
@@ -21,6 +24,18 @@ inline constexpr std::string_view kDeceleratorBlastTag = "DeceleratorPro";
 
 inline bool HasKindTag(const engine::GameObject& object, std::string_view tag) {
     return object.Name().find(tag) != std::string::npos;
+}
+
+// The kind of the first tag in the table that the name carries, tried in the table's order.
+template <typename Kind, std::size_t N>
+Kind KindFromTags(const engine::GameObject& object,
+                  const std::array<std::pair<std::string_view, Kind>, N>& table, Kind untagged) {
+    for (const auto& [tag, kind] : table) {
+        if (HasKindTag(object, tag)) {
+            return kind;
+        }
+    }
+    return untagged;
 }
 
 }  // namespace game

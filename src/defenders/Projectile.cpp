@@ -74,12 +74,7 @@ Projectile::Kind Projectile::KindOf(const engine::GameObject& object) {
         {kToxicTag, Kind::ToxicCloud},
         {kDeceTag, Kind::DeceleratorShell},
     }};
-    for (const auto& [tag, found] : kKinds) {
-        if (HasKindTag(object, tag)) {
-            return found;
-        }
-    }
-    return Kind::Drone;
+    return KindFromTags(object, kKinds, Kind::Drone);
 }
 
 void Projectile::Start() {

@@ -55,12 +55,7 @@ StableDefender::Tower StableDefender::TowerOf(const engine::GameObject& object) 
         {kDeceTag, Tower::Decelerator},
         {kToxicTag, Tower::Toxic},
     }};
-    for (const auto& [tag, kind] : kTowers) {
-        if (HasKindTag(object, tag)) {
-            return kind;
-        }
-    }
-    return Tower::Toxic;
+    return KindFromTags(object, kTowers, Tower::Toxic);
 }
 
 void StableDefender::Start() {
