@@ -87,6 +87,21 @@ TEST(StateDumpTest, TheStreamedDigestIsTheDigestOfTheDump) {
     EXPECT_EQ(digest.Take(*game.engine), dump.Digest());
 }
 
+// One digest kept across a registration (as a recorder's is): the kind it first met unregistered, with
+// no fields, is walked with all of them once it is registered.
+TEST(StateDumpTest, AKindRegisteredAfterTheFirstWalkIsWalkedWithItsFields) {
+    auto engine = testsupport::MakeEngine();
+    GameObject& unit = engine->GetScene().CreateObject("Unit");
+    unit.AddComponent<Probe>().number = 7;
+    engine::StateDigest digest;
+    EXPECT_EQ(digest.Take(*engine), StateDump::Take(*engine).Digest());
+    const std::size_t unregisteredEntries = digest.Entries();
+
+    engine->Types().Register<Probe>("Probe");
+    EXPECT_EQ(digest.Take(*engine), StateDump::Take(*engine).Digest());
+    EXPECT_GT(digest.Entries(), unregisteredEntries);
+}
+
 struct ChangeCase {
     const char* name;
     std::function<void(SmallGame&)> change;
