@@ -5,6 +5,7 @@
 
 #include "platform/content/AssetNames.h"
 #include "platform/content/Binding.h"
+#include "platform/content/FieldWriter.h"
 #include "platform/content/TypeBuilderFwd.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
@@ -49,13 +50,6 @@ public:
     virtual const Template* FindTemplate(const std::string& name) = 0;
     virtual bool AssetExists(AssetKind kind, const std::string& name) = 0;
     virtual const TypeRegistry& Types() const = 0;
-};
-
-// What a field needs while it is described for the driver.
-class FieldWriter {
-public:
-    virtual ~FieldWriter() = default;
-    virtual json DescribeObject(const GameObject* object) const = 0;
 };
 
 class PointerScope {

@@ -1,6 +1,6 @@
 #include "platform/state/StateHasher.h"
 
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/FieldWriter.h"
 #include "platform/scene/GameObject.h"
 
 #include <array>

@@ -29,7 +29,7 @@ void Button::Click() {
     // A bound operation may rewrite this button's bindings (a menu rebinding itself), so call a copy.
     const std::vector<Binding> bindings = onClick;
     const TypeRegistry& types = GetServices().Get<TypeRegistry>();
-    AudioSystem& audio = GetServices().Get<AudioSystem>();
+    auto& audio = GetServices().Get<AudioSystem>();
     if (clickSound && !audio.ClickSoundMuted()) {
         audio.PlayOneShot(audio.ClickSound());
     }
