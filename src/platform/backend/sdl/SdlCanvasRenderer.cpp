@@ -151,6 +151,13 @@ std::size_t SdlCanvasRenderer::Ground(const RenderList& list, const Letterbox& b
     return groundQuads_.size();
 }
 
+void SdlCanvasRenderer::ForgetGround() {
+    ground_.reset();
+    groundSize_ = {0, 0};
+    groundQuads_.clear();
+    longerStillFor_ = 0;
+}
+
 bool SdlCanvasRenderer::DrawGround(const RenderList& list, std::size_t count, const Letterbox& box,
                                    const SDL_Rect& content) {
     if (groundSize_.x != content.w || groundSize_.y != content.h) {

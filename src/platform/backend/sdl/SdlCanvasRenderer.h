@@ -43,6 +43,10 @@ public:
     };
     const FrameCounts& LastFrame() const { return counts_; }
 
+    // The renderer lost what its render targets held (a device reset, a phone's browser giving the GPU
+    // back): the kept ground is made and drawn again on the next frame instead of copied stale.
+    void ForgetGround();
+
     bool Ok() const { return libraries_.Ok(); }
     const std::string& Error() const { return libraries_.Error(); }
     std::size_t TextCacheSize() const { return texts_.Size(); }

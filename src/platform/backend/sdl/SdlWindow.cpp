@@ -119,6 +119,10 @@ bool SdlWindow::PumpEvents(Input& input) {
             open = false;
             continue;
         }
+        if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+            canvas_->ForgetGround();
+            continue;
+        }
         if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
             keys_.push_back(event.key.keysym.sym);
             continue;

@@ -77,6 +77,7 @@ public:
         return pixels;
     }
     const SdlCanvasRenderer::FrameCounts& Sent() const { return canvas_->LastFrame(); }
+    void ForgetGround() { canvas_->ForgetGround(); }
     const std::vector<std::string>& Log() const { return log_; }
 
 private:
@@ -220,6 +221,12 @@ TEST_F(SdlCanvasRendererTest, TheGroundIsKeptWhileItStandsStillAndDrawnAgainWhen
     EXPECT_FALSE(canvas.Sent().groundRedrawn);
     EXPECT_EQ(canvas.Sent().submissions, 2U);  // the ground's copy and the walker
     EXPECT_TRUE(third == Canvas(dir_).Draw(frame(180)));
+
+    // The renderer lost its targets' contents: the ground is drawn again, not copied from the lost texture.
+    canvas.ForgetGround();
+    const std::vector<Uint32> afterReset = canvas.Draw(frame(180));
+    EXPECT_TRUE(canvas.Sent().groundRedrawn);
+    EXPECT_TRUE(afterReset == third);
 
     // A tile of the ground changes: what the kept picture shows is no longer the list's.
     list = Ground();
