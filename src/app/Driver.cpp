@@ -202,13 +202,15 @@ json Driver::Load(const json& command) {
     if (!engine_.Content().SceneExists(scene)) {
         throw CommandError("no scene named " + Quoted(scene));
     }
-    if (!engine_.GetSceneManager().LoadNow(scene)) {
+    const bool loaded = engine_.GetSceneManager().LoadNow(scene);
+    // A failed load is recorded too: what follows it (the failure panel, its button) is part of the game.
+    if (auto* recorder = engine::ReplayRecorder::Of(engine_)) {
+        recorder->Note("load", scene);
+    }
+    if (!loaded) {
         const bool panel = engine_.GetSceneManager().FailurePanelShown();
         throw CommandError("the scene " + Quoted(scene) + " has content problems (see the log); " +
                            (panel ? "the failure panel is shown" : "the screen is left empty"));
-    }
-    if (auto* recorder = engine::ReplayRecorder::Of(engine_)) {
-        recorder->Note("load", scene);
     }
     return SceneAnswer();
 }

@@ -114,6 +114,31 @@ INSTANTIATE_TEST_SUITE_P(
                                  "SceneLoadManager.LevelSelectionScreen", "BİR SORUN ÇIKTI", "ANA MENU"}),
     [](const testing::TestParamInfo<BrokenScreen>& info) { return std::string(info.param.name); });
 
+// A game recorded through a failed load, its panel and its way back plays back matching every digest.
+TEST(LoadFailureReplay, AGameThroughTheFailurePanelReplaysMatching) {
+    const fs::path content = BrokenContent("load-failure-replay", true);
+    const fs::path file = testsupport::TempDir("load-failure-replay-file") / "broken.pgr";
+    {
+        DriverProcess driver({"--content", content.string(), "--data-dir",
+                              testsupport::TempDir("load-failure-replay-data").string(), "--record",
+                              file.string(), "--scene", "MainMenu"});
+        driver.Send({{"cmd", "step"}, {"frames", 30}});
+        EXPECT_EQ(driver.Send({{"cmd", "load"}, {"scene", "Level3"}})["ok"], false);
+        driver.Send({{"cmd", "step"}, {"frames", 70}});
+        ASSERT_EQ(driver.Send({{"cmd", "press"}, {"text", "MAIN MENU"}})["ok"], true);
+        driver.Send({{"cmd", "step"}, {"frames", 70}});
+        EXPECT_EQ(driver.Send({{"cmd", "scene"}})["name"], "MainMenu");
+        EXPECT_EQ(driver.Finish(), 0);
+    }
+    std::string out;
+    std::string err;
+    const int status = testsupport::RunBinary(
+        {"--content", content.string(), "--replay", file.string(), "--headless"}, &out, &err);
+    EXPECT_EQ(status, 0) << out << err;
+    EXPECT_NE(out.find("\"match\":true"), std::string::npos) << out << err;
+    EXPECT_NE(out.find("\"level\":\"MainMenu\""), std::string::npos) << out << err;
+}
+
 // Content without the panel: the driver's answer must not claim a panel the player cannot see.
 TEST(LoadFailureWithoutPanel, TheDriverSaysTheScreenIsLeftEmpty) {
     const fs::path content = BrokenContent("load-failure-no-panel", false);

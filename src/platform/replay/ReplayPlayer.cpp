@@ -114,9 +114,13 @@ void ReplayPlayer::FinishFrame() {
 void ReplayPlayer::ApplyEvent(const ReplayEvent& event) {
     if (event.kind == "load") {
         const auto scene = event.value.get<std::string>();
-        if (!engine_.Content().SceneExists(scene) || !engine_.GetSceneManager().LoadNow(scene)) {
+        // The content is the recording's (its digest was checked), so a scene that fails to load here
+        // failed while recording too, and the game went on from its failure panel; the digests check that.
+        if (!engine_.Content().SceneExists(scene)) {
             status_ = Status::Failed;
-            message_ = "the replay loads the scene \"" + scene + "\", which cannot be loaded";
+            message_ = "the replay loads the scene \"" + scene + "\", which does not exist";
+        } else {
+            engine_.GetSceneManager().LoadNow(scene);
         }
     } else if (event.kind == "speed") {
         engine_.GetTime().SetTimeScale(event.value.get<float>());
