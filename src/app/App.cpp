@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/Autoplay.h"
+#include "app/Devices.h"
 #include "app/Driver.h"
 #include "app/LineInput.h"
 #include "app/PlayerLoop.h"
@@ -172,31 +173,6 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
 #endif
 
 }  // namespace
-
-std::unique_ptr<engine::SdlWindow> OpenWindow(engine::Engine& engine, const Options& options) {
-    std::string error;
-    engine::SdlWindowOptions windowOptions;
-    windowOptions.width = options.windowWidth;
-    windowOptions.height = options.windowHeight;
-    windowOptions.fullscreen = options.fullscreen;
-    auto window = engine::SdlWindow::Open(
-        windowOptions, engine::CanvasAssets::FromContent(engine.Content(), engine.GetLog()), error);
-    if (!window) {
-        std::cerr << "pathguard: cannot open a window: " << error << " (run with --headless for no window)\n";
-    }
-    return window;
-}
-
-std::unique_ptr<engine::SdlAudio> OpenAudio(engine::Engine& engine) {
-    std::string error;
-    std::unique_ptr<engine::SdlAudio> audio = engine::SdlAudio::Open(error);
-    if (audio) {
-        engine.GetAudio().SetBackend(audio.get());
-    } else {
-        engine.GetLog().Write("No audio device (" + error + "); the game runs silently");
-    }
-    return audio;
-}
 
 int Run(const Options& options) {
     StopSignal::Install();

@@ -1,6 +1,6 @@
 #include "app/Replays.h"
 
-#include "app/App.h"
+#include "app/Devices.h"
 #include "game/GameSetup.h"
 #include "level/UIEnvironment.h"
 #include "platform/audio/AudioSystem.h"
