@@ -1,5 +1,5 @@
 // The browser benchmark: frames per second and milliseconds per frame of the busiest level's battle
-// (Level11 at 56 s of the bot's play, its longest draw list) in headless chromium at 1080x1920 device
+// (Level9 at 89 s of the bot's play, the render benchmark's busiest frame) in headless chromium at 1080x1920 device
 // pixels, once unthrottled and once with the DevTools CPU throttling at 4x (a mid-range phone).
 // It measures and prints; it asserts nothing. Usage: node battle_fps.mjs PAGE_DIR [SECONDS] [WxH]
 // A smaller screen (540x960) shows how much of a frame is the browser rasterising the canvas.
@@ -16,8 +16,8 @@ if (!pageDir || !size || !(seconds > 0)) {
 }
 const here = dirname(fileURLToPath(import.meta.url));
 const SCREEN = {width: Number(size[1]), height: Number(size[2]), deviceScaleFactor: 1, isMobile: true, hasTouch: true};
-const LEVEL = 'Level11';
-const BATTLE_SECONDS = 56;
+const LEVEL = 'Level9';
+const BATTLE_SECONDS = 89;
 
 // Counts the browser's animation frames for a while and asks the game how long its part of them took.
 async function measure(page) {
