@@ -24,34 +24,73 @@ struct PhysicsContactEdge {
     PhysicsContactEdge* next = nullptr;
 };
 
-struct PhysicsBody {
-    Collider2D* collider = nullptr;  // null: a free slot
-    std::uint32_t slot = 0;
-    std::uint32_t generation = 0;
-    bool dynamic = false;
-    bool hasShape = false;
-    bool circle = false;
-    b2CircleShape circleShape;
-    b2PolygonShape boxShape;
-    // The box as built, in the body's frame: its centre and half sizes.
-    b2Vec2 boxCentre;
-    b2Vec2 boxHalf;
+// What each step's contact tests read comes first and fills one cache line; the shapes Box2D's own
+// tests take are made from it when needed, so a body stays small and the walks over contacts touch
+// little memory.
+struct alignas(64) PhysicsBody {
     b2Transform transform;
-    float angle = 0;
+    // A circle's centre, or a box's, in the body's frame.
+    b2Vec2 centre;
+    // A box's half sizes.
+    b2Vec2 half;
+    // A circle's radius, or the skin Box2D gives a polygon.
+    float radius = 0;
     std::int32_t proxyId = b2_nullNode;
     // The step in which the fattened box last changed: contacts of two unchanged boxes still overlap.
     std::uint64_t fatStep = 0;
-    PhysicsContactEdge* contacts = nullptr;  // newest first
+    float angle = 0;
+    bool circle = false;
+    bool hasShape = false;
+    bool dynamic = false;
+    // The collider's trigger flag as of this step's start (nothing runs between that and the tests).
+    bool trigger = false;
+    Collider2D* collider = nullptr;  // null: a free slot
 
-    const b2Shape& Shape() const {
-        return circle ? static_cast<const b2Shape&>(circleShape) : static_cast<const b2Shape&>(boxShape);
-    }
-    b2AABB Box() const {
-        b2AABB box;
-        Shape().ComputeAABB(&box, transform, 0);
-        return box;
-    }
+    GameObject* object = nullptr;  // the collider's
+    std::uint32_t slot = 0;
+    std::uint32_t generation = 0;
+    PhysicsContactEdge* contacts = nullptr;  // newest first
 };
+
+namespace {
+
+// The body's shape as Box2D's own functions take it, made the way the body was built, so every AABB and
+// overlap they compute is the one a kept shape would give.
+class BodyShape {
+public:
+    explicit BodyShape(const PhysicsBody& body) : circle_(body.circle) {
+        if (circle_) {
+            circleShape_.m_radius = body.radius;
+            circleShape_.m_p = body.centre;
+        } else {
+            boxShape_.SetAsBox(body.half.x, body.half.y, body.centre, 0);
+        }
+    }
+    const b2Shape& Get() const {
+        return circle_ ? static_cast<const b2Shape&>(circleShape_) : static_cast<const b2Shape&>(boxShape_);
+    }
+
+private:
+    bool circle_;
+    b2CircleShape circleShape_;
+    b2PolygonShape boxShape_;
+};
+
+b2AABB BoxOf(const PhysicsBody& body) {
+    b2AABB box;
+    if (body.circle) {
+        // A circle's shape is two fields: no need to make a polygon's worth of them.
+        b2CircleShape shape;
+        shape.m_radius = body.radius;
+        shape.m_p = body.centre;
+        shape.ComputeAABB(&box, body.transform, 0);
+    } else {
+        BodyShape(body).Get().ComputeAABB(&box, body.transform, 0);
+    }
+    return box;
+}
+
+}  // namespace
 
 struct PhysicsContact {
     PhysicsBody* a = nullptr;
@@ -145,6 +184,14 @@ TriggerBroadPhase::ProxyClass ClassOf(const PhysicsBody& body,
     return proxyClass;
 }
 
+// Box2D's own overlap test of the two shapes; out of line, since it is rarely needed and its shapes are
+// large to make.
+[[gnu::noinline]] bool Box2DOverlap(const PhysicsBody& a, const PhysicsBody& b) {
+    const BodyShape shapeA(a);
+    const BodyShape shapeB(b);
+    return b2TestOverlap(&shapeA.Get(), 0, &shapeB.Get(), 0, a.transform, b.transform);
+}
+
 // A generous hair around the exact contact for the coordinates involved: float rounding in either test
 // stays far inside it.
 float Hair(b2Vec2 p, b2Vec2 q, float sizes) {
@@ -159,9 +206,9 @@ float Hair(b2Vec2 p, b2Vec2 q, float sizes) {
 // for two boxes, Box2D's own test decides.
 bool ShapesTouch(const PhysicsBody& a, const PhysicsBody& b) {
     if (a.circle && b.circle) {
-        const b2Vec2 centreA = b2Mul(a.transform, a.circleShape.m_p);
-        const b2Vec2 centreB = b2Mul(b.transform, b.circleShape.m_p);
-        const float radii = a.circleShape.m_radius + b.circleShape.m_radius;
+        const b2Vec2 centreA = b2Mul(a.transform, a.centre);
+        const b2Vec2 centreB = b2Mul(b.transform, b.centre);
+        const float radii = a.radius + b.radius;
         const float gap = b2Distance(centreA, centreB) - radii;
         const float hair = Hair(centreA, centreB, radii);
         if (gap > hair || gap < -hair) {
@@ -170,20 +217,20 @@ bool ShapesTouch(const PhysicsBody& a, const PhysicsBody& b) {
     } else if (a.circle != b.circle) {
         const PhysicsBody& box = a.circle ? b : a;
         const PhysicsBody& circle = a.circle ? a : b;
-        const b2Vec2 centre = b2Mul(circle.transform, circle.circleShape.m_p);
-        const b2Vec2 local = b2MulT(box.transform, centre) - box.boxCentre;
-        const float dx = std::max(std::fabs(local.x) - box.boxHalf.x, 0.0F);
-        const float dy = std::max(std::fabs(local.y) - box.boxHalf.y, 0.0F);
-        const float radii = circle.circleShape.m_radius + box.boxShape.m_radius;
+        const b2Vec2 centre = b2Mul(circle.transform, circle.centre);
+        const b2Vec2 local = b2MulT(box.transform, centre) - box.centre;
+        const float dx = std::max(std::fabs(local.x) - box.half.x, 0.0F);
+        const float dy = std::max(std::fabs(local.y) - box.half.y, 0.0F);
+        const float radii = circle.radius + box.radius;
         const float gap = std::sqrt(dx * dx + dy * dy) - radii;
-        const float hair = Hair(
-            centre, box.transform.p,
-            radii + box.boxHalf.x + box.boxHalf.y + std::fabs(box.boxCentre.x) + std::fabs(box.boxCentre.y));
+        const float hair =
+            Hair(centre, box.transform.p,
+                 radii + box.half.x + box.half.y + std::fabs(box.centre.x) + std::fabs(box.centre.y));
         if (gap > hair || gap < -hair) {
             return gap < 0;
         }
     }
-    return b2TestOverlap(&a.Shape(), 0, &b.Shape(), 0, a.transform, b.transform);
+    return Box2DOverlap(a, b);
 }
 
 }  // namespace
@@ -249,15 +296,15 @@ void Physics2D::BuildShape(Body& body) {
     if (auto* circle = dynamic_cast<CircleCollider2D*>(&collider)) {
         const float factor = std::max(std::fabs(scale.x), std::fabs(scale.y));
         body.circle = true;
-        body.circleShape.m_radius = std::max(circle->radius * factor, 0.001F);
-        body.circleShape.m_p = centre;
+        body.radius = std::max(circle->radius * factor, 0.001F);
+        body.centre = centre;
     } else if (auto* box = dynamic_cast<BoxCollider2D*>(&collider)) {
         const float halfWidth = std::max(std::fabs(box->size.x * scale.x) / 2, 0.001F);
         const float halfHeight = std::max(std::fabs(box->size.y * scale.y) / 2, 0.001F);
         body.circle = false;
-        body.boxShape.SetAsBox(halfWidth, halfHeight, centre, 0);
-        body.boxCentre = centre;
-        body.boxHalf.Set(halfWidth, halfHeight);
+        body.centre = centre;
+        body.half.Set(halfWidth, halfHeight);
+        body.radius = b2_polygonRadius;
     } else {
         body.hasShape = false;
     }
@@ -268,7 +315,7 @@ void Physics2D::BuildShape(Body& body) {
 
 void Physics2D::CreateProxy(Body& body) {
     if (body.hasShape) {
-        body.proxyId = broadPhase_->CreateProxy(body.Box(), &body, ClassOf(body, layerMasks_));
+        body.proxyId = broadPhase_->CreateProxy(BoxOf(body), &body, ClassOf(body, layerMasks_));
     }
 }
 
@@ -304,6 +351,8 @@ void Physics2D::AddCollider(Collider2D& collider) {
     }
     Body& body = *bodies_[slot];
     body.collider = &collider;
+    body.object = &collider.Object();
+    body.trigger = collider.isTrigger;
     const Rigidbody2D* rigidbody = collider.AttachedRigidbody();
     body.dynamic = rigidbody != nullptr && rigidbody->bodyType != BodyType::Static;
     const GameObject& object = collider.Object();
@@ -468,8 +517,8 @@ void Physics2D::Collide() {
             current.touching = touching;
             Record(touching, current);
         }
-        if (touching && (current.a->collider->isTrigger || current.b->collider->isTrigger)) {
-            touching_.emplace_back(HandleOf(*current.a), HandleOf(*current.b));
+        if (touching && (current.a->trigger || current.b->trigger)) {
+            touching_.push_back({current.a, current.b, current.a->generation, current.b->generation});
         }
     }
 }
@@ -477,6 +526,7 @@ void Physics2D::Collide() {
 void Physics2D::SyncBodies() {
     for (Collider2D* collider : colliders_) {
         Body& body = *collider->body_;
+        body.trigger = collider->isTrigger;
         const GameObject::WorldTransform world = collider->Object().World();
         if (!FitsThePhysics(*collider, world)) {
             if (!collider->parked_) {
@@ -509,10 +559,14 @@ void Physics2D::SyncBodies() {
         const b2Vec2 position(world.position.x, world.position.y);
         const float angle = world.rotation * kDeg2Rad;
         if (!(body.transform.p == position) || body.angle != angle) {
-            body.transform.Set(position, angle);
-            body.angle = angle;
+            body.transform.p = position;
+            if (body.angle != angle) {
+                // Most bodies never turn: their sine and cosine stay as they were.
+                body.transform.q.Set(angle);
+                body.angle = angle;
+            }
             if (body.proxyId != b2_nullNode) {
-                if (broadPhase_->MoveProxy(body.proxyId, body.Box())) {
+                if (broadPhase_->MoveProxy(body.proxyId, BoxOf(body))) {
                     body.fatStep = stepNumber_;
                 }
             }
@@ -551,37 +605,59 @@ void Physics2D::Step() {
     Deliver();
 }
 
-void Physics2D::DeliverPair(Collider2D& a, Collider2D& b, int kind) {
+void Physics2D::DeliverPair(Body& a, Body& b, int kind) {
     // Both sides hear of the contact, each with the other collider.
-    const auto notify = [kind](Collider2D& self, Collider2D& other) {
-        GameObject& object = self.Object();
+    const auto notify = [kind](GameObject& object, Collider2D& other) {
         if (!object.Exists() || !object.ActiveInHierarchy()) {
             return;
         }
         const Hooks hook = kind == kEnter ? kTriggerEnterHook : kTriggerStayHook;
-        // Until the first hook runs nothing can take the object away, so the handle that notices a
-        // handler destroying it is made then.
-        ObjectHandle handle;
-        const std::size_t count = object.Components().size();
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!object.Hears(i, hook)) {
-                continue;
-            }
-            if (!handle.IsSet()) {
-                handle = ObjectHandle(&object);
-            } else if (handle.Resolve() == nullptr || !object.ActiveInHierarchy()) {
-                break;
-            }
-            Component& component = *object.Components()[i];
+        const auto call = [kind, &other](Component& component) {
             if (kind == kEnter) {
                 component.OnTriggerEnter2D(other);
             } else {
                 component.OnTriggerStay2D(other);
             }
+        };
+        // Components are only ever added at the end, and those added by a handler are not called: which
+        // of the first count hear is known before any runs.
+        const std::size_t count = object.Components().size();
+        std::size_t first = 0;
+        while (first < count && !object.Hears(first, hook)) {
+            ++first;
+        }
+        std::size_t next = first + 1;
+        while (next < count && !object.Hears(next, hook)) {
+            ++next;
+        }
+        if (next >= count) {
+            // One listener (the usual case): nothing after it to protect from what its handler does.
+            if (first < count) {
+                call(*object.Components()[first]);
+            }
+            return;
+        }
+        // Until the first hook runs nothing can take the object away, so the handle that notices a
+        // handler destroying it is made then.
+        const ObjectHandle handle(&object);
+        call(*object.Components()[first]);
+        for (std::size_t i = next; i < count; ++i) {
+            if (!object.Hears(i, hook)) {
+                continue;
+            }
+            if (handle.Resolve() == nullptr || !object.ActiveInHierarchy()) {
+                break;
+            }
+            call(*object.Components()[i]);
         }
     };
-    notify(a, b);
-    notify(b, a);
+    // Either side's handlers may end the pair: both are taken before any runs.
+    GameObject& objectA = *a.object;
+    GameObject& objectB = *b.object;
+    Collider2D& colliderA = *a.collider;
+    Collider2D& colliderB = *b.collider;
+    notify(objectA, colliderB);
+    notify(objectB, colliderA);
 }
 
 void Physics2D::DeliverExit(const Side& self, const Side& other) {
@@ -616,17 +692,18 @@ void Physics2D::Deliver() {
         Body* a = Resolve(event.a.body);
         Body* b = Resolve(event.b.body);
         if (a != nullptr && b != nullptr) {
-            DeliverPair(*a->collider, *b->collider, kEnter);
+            DeliverPair(*a, *b, kEnter);
         }
     }
     // Stay: one call per touching pair, gathered by Collide because handlers may change the world.
-    const std::vector<std::pair<BodyHandle, BodyHandle>>& touching = touching_;
+    const std::vector<TouchingPair>& touching = touching_;
     // The newest contacts come first in the list; deliver oldest first.
     for (std::size_t i = touching.size(); i-- > 0;) {
-        Body* a = Resolve(touching[i].first);
-        Body* b = Resolve(touching[i].second);
-        if (a != nullptr && b != nullptr) {
-            DeliverPair(*a->collider, *b->collider, kStay);
+        const TouchingPair& pair = touching[i];
+        // Bodies keep their addresses: a pair is still there while both keep the generation they had.
+        if (pair.a->collider != nullptr && pair.a->generation == pair.generationA &&
+            pair.b->collider != nullptr && pair.b->generation == pair.generationB) {
+            DeliverPair(*pair.a, *pair.b, kStay);
         }
     }
     // Exits, including those of colliders removed since the last delivery: each side learns the

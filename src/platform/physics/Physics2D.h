@@ -81,6 +81,12 @@ private:
         Side a;
         Side b;
     };
+    struct TouchingPair {
+        Body* a;
+        Body* b;
+        std::uint32_t generationA;
+        std::uint32_t generationB;
+    };
 
     class PairCallback;
     class PointQuery;
@@ -100,7 +106,7 @@ private:
     void Park(Collider2D& collider);
     void Step();
     void Deliver();
-    void DeliverPair(Collider2D& a, Collider2D& b, int kind);
+    void DeliverPair(Body& a, Body& b, int kind);
     void DeliverExit(const Side& self, const Side& other);
 
     Time& time_;
@@ -120,7 +126,7 @@ private:
     std::vector<PendingContact> pending_;
     // The delivery's working lists, kept so that a step allocates nothing once they have grown.
     std::vector<PendingContact> delivering_;
-    std::vector<std::pair<BodyHandle, BodyHandle>> touching_;
+    std::vector<TouchingPair> touching_;
     double accumulator_ = 0;
     int steps_ = 0;
     std::uint64_t stepNumber_ = 0;
