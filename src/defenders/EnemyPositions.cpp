@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 
 namespace game {
@@ -85,12 +84,11 @@ void EnemyPositions::Refresh(const std::vector<Enemy*>& enemies, std::uint64_t s
     }
 }
 
-const std::vector<std::uint32_t>& EnemyPositions::Near(engine::Vec2 low, engine::Vec2 high) {
-    std::vector<std::uint32_t>& out = near_;
-    out.clear();
+void EnemyPositions::CollectRuns(engine::Vec2 low, engine::Vec2 high) {
+    runs_.clear();
     // Not-a-number bounds fail these tests too: nothing can be inside them.
     if (columns_ == 0 || !(low.x <= high.x) || !(low.y <= high.y)) {
-        return out;
+        return;
     }
     const auto cell = [this](double value, double origin, int count) {
         return std::clamp(std::floor((value - origin) / cellSize_), -1.0, static_cast<double>(count));
@@ -103,11 +101,11 @@ const std::vector<std::uint32_t>& EnemyPositions::Near(engine::Vec2 low, engine:
         for (auto column = static_cast<int>(firstColumn); column <= static_cast<int>(lastColumn); ++column) {
             const std::size_t c = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
                                   static_cast<std::size_t>(column);
-            out.insert(out.end(), indices_.begin() + start_[c], indices_.begin() + start_[c + 1]);
+            if (start_[c] != start_[c + 1]) {
+                runs_.push_back({start_[c], start_[c + 1]});
+            }
         }
     }
-    std::sort(out.begin(), out.end(), std::greater<>());
-    return out;
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "platform/core/Math.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -19,11 +20,42 @@ public:
     void Refresh(const std::vector<Enemy*>& enemies, std::uint64_t step, std::uint64_t version);
     // The positions, by index into the list (a null entry's is not a number).
     const std::vector<engine::Vec2>& Positions() const { return positions_; }
-    // The indices of every enemy that may stand inside the rectangle (and some around it), from the
-    // last in the list to the first; valid until the next call.
-    const std::vector<std::uint32_t>& Near(engine::Vec2 low, engine::Vec2 high);
+    // The last enemy of the list that may stand inside the rectangle (some around it are tried too) and
+    // that accept(index) takes, the candidates tried from the last in the list to the first; -1 when
+    // none. The cells' lists are merged as they are tried, so a choice found early costs only the
+    // candidates tried before it.
+    template <class Accept>
+    std::int64_t LastNear(engine::Vec2 low, engine::Vec2 high, Accept accept) {
+        CollectRuns(low, high);
+        const auto later = [this](const Run& a, const Run& b) {
+            return indices_[a.end - 1] < indices_[b.end - 1];
+        };
+        std::make_heap(runs_.begin(), runs_.end(), later);
+        while (!runs_.empty()) {
+            std::pop_heap(runs_.begin(), runs_.end(), later);
+            Run& run = runs_.back();
+            const std::uint32_t index = indices_[--run.end];
+            if (accept(index)) {
+                return index;
+            }
+            if (run.end == run.begin) {
+                runs_.pop_back();
+            } else {
+                std::push_heap(runs_.begin(), runs_.end(), later);
+            }
+        }
+        return -1;
+    }
 
 private:
+    // A cell's part of indices_ not yet tried: [begin, end).
+    struct Run {
+        std::uint32_t begin;
+        std::uint32_t end;
+    };
+    // The non-empty cells that meet the rectangle, as runs.
+    void CollectRuns(engine::Vec2 low, engine::Vec2 high);
+
     const std::vector<Enemy*>* list_ = nullptr;
     std::uint64_t step_ = 0;
     std::uint64_t version_ = 0;
@@ -38,7 +70,7 @@ private:
     std::vector<std::uint32_t> indices_;
     std::vector<std::int32_t> cellOf_;
     std::vector<std::uint32_t> fill_;
-    std::vector<std::uint32_t> near_;
+    std::vector<Run> runs_;
 };
 
 }  // namespace game

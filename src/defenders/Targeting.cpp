@@ -131,16 +131,15 @@ Enemy* FirstAlignedInRangeNear(const engine::GameObject& defender, const std::ve
     if (!range.Bounds(low, high)) {
         return nullptr;
     }
-    const std::vector<std::uint32_t>& candidates = filed.Near(low, high);
     const std::vector<engine::Vec2>& positions = filed.Positions();
-    for (const std::uint32_t i : candidates) {
-        Enemy* enemy = enemies[i];
-        if (enemy != nullptr && range.Contains(positions[i]) && OnTheRoad(positions[i], pathPoints)) {
-            canSelectNewEnemy = false;
-            return enemy;
-        }
+    const std::int64_t chosen = filed.LastNear(low, high, [&](std::uint32_t i) {
+        return enemies[i] != nullptr && range.Contains(positions[i]) && OnTheRoad(positions[i], pathPoints);
+    });
+    if (chosen < 0) {
+        return nullptr;
     }
-    return nullptr;
+    canSelectNewEnemy = false;
+    return enemies[static_cast<std::size_t>(chosen)];
 }
 
 }  // namespace
@@ -154,13 +153,14 @@ Enemy* ChooseTarget(const engine::Component& behaviour, const std::vector<Enemy*
     const engine::GameObject& defender = behaviour.Object();
     const engine::Vec3 position = defender.Position();
     if (step != 0 && step == choice.step && version == choice.enemiesVersion &&
-        position == choice.defenderPosition && &enemies == &scene.ActiveOf<Enemy>()) {
+        &enemies == choice.sceneList && position == choice.defenderPosition) {
         Enemy* chosen = choice.target.Get();
         canSelectNewEnemy = chosen == nullptr;
         return chosen;
     }
+    const bool fromSceneList = step != 0 && &enemies == &scene.ActiveOf<Enemy>();
     Enemy* target = nullptr;
-    if (step != 0 && &enemies == &scene.ActiveOf<Enemy>()) {
+    if (fromSceneList) {
         auto& filed = engine.Shared<EnemyPositions>();
         filed.Refresh(enemies, step, version);
         target = FirstAlignedInRangeNear(defender, enemies, filed, pathPoints, canSelectNewEnemy);
@@ -171,6 +171,7 @@ Enemy* ChooseTarget(const engine::Component& behaviour, const std::vector<Enemy*
     choice.enemiesVersion = version;
     choice.defenderPosition = position;
     choice.target = target;
+    choice.sceneList = fromSceneList ? &enemies : nullptr;
     return target;
 }
 

@@ -43,6 +43,10 @@ struct TargetChoice {
     std::uint64_t enemiesVersion = 0;
     engine::Vec3 defenderPosition;
     engine::Ref<Enemy> target;
+    // The scene's enemy list the choice was made from, or null when it was made from another list. The
+    // scene keeps that list at one address, so a later contact of the step passing the same list at the
+    // same version is told by the address without asking the scene for its list again.
+    const std::vector<Enemy*>* sceneList = nullptr;
 };
 
 // The in-range filter and the road-aligned choice for a behaviour (the same result as

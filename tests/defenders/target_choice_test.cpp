@@ -163,6 +163,9 @@ TEST_F(TargetChoiceTest, AStepsChoiceAmongNearbyEnemiesIsTheChoiceOverTheWholeLi
         {"just inside the range", {{11, 10}, {12.999F, 10}}, "E1"},
         {"just outside the range", {{11, 10}, {13.001F, 10}}, "E0"},
         {"in range but off the road", {{11, 10}, {10, 12}}, "E0"},
+        {"the list's order, not the cells', decides",
+         {{8.2F, 10}, {12.5F, 10}, {10.5F, 10}, {9, 12}, {12.8F, 12}},
+         "E2"},
         {"none in range", {{20, 10}, {0, 0}}, ""},
         {"a crowd along the road", road, "E225"},
     };
