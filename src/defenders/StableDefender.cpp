@@ -127,27 +127,27 @@ void StableDefender::Fire(Enemy* target) {
     if (target == nullptr || !target->Object().Exists()) {
         return;
     }
-    const engine::Vec3 launch = LaunchPoint(Object());
+    // Every range contact fires, so the launch point is worked out only where a shot needs it.
     switch (tower) {
         case Tower::Electric:
-            FireBeam(*target, launch);
+            FireBeam(*target);
             break;
         case Tower::Decelerator:
-            FireShell(launch, target->Object().Position());
+            FireShell(*target);
             break;
         case Tower::Toxic:
-            FireCloud(*target, launch);
+            FireCloud(*target);
             break;
     }
 }
 
-void StableDefender::FireBeam(Enemy& target, engine::Vec3 launch) {
+void StableDefender::FireBeam(Enemy& target) {
     engine::GameObject& self = Object();
     const engine::Vec3 targetPosition = target.Object().Position();
     auto* line = self.GetComponentInChildren<engine::LineRenderer>(true);
     engine::ParticleSystem* sparks = electricEffect.Get();
     if (line != nullptr) {
-        line->SetPosition(0, launch);
+        line->SetPosition(0, LaunchPoint(self));
         line->SetPosition(1, targetPosition);
         if (!line->Enabled()) {
             line->SetEnabled(true);
@@ -165,14 +165,15 @@ void StableDefender::FireBeam(Enemy& target, engine::Vec3 launch) {
     }
 }
 
-void StableDefender::FireShell(engine::Vec3 launch, engine::Vec3 targetPosition) {
+void StableDefender::FireShell(const Enemy& target) {
     engine::Animator* attack = animator.Get();
     if (attack != nullptr) {
         attack->SetBool("isAttack", true);
     }
     if (canFireDeceleratorProjectile && projectile) {
-        engine::GameObject& shell =
-            SpawnProjectile(GetScene(), *projectile.Get(), launch, 0, projectiles, projectileHolder);
+        const engine::Vec3 targetPosition = target.Object().Position();
+        engine::GameObject& shell = SpawnProjectile(GetScene(), *projectile.Get(), LaunchPoint(Object()), 0,
+                                                    projectiles, projectileHolder);
         if (auto* flight = shell.GetComponent<Projectile>()) {
             // The shell flies to where the target stands now, not after it.
             flight->InformEnemyPositionForDeceProjectile(targetPosition.XY());
@@ -184,9 +185,10 @@ void StableDefender::FireShell(engine::Vec3 launch, engine::Vec3 targetPosition)
     }
 }
 
-void StableDefender::FireCloud(Enemy& target, engine::Vec3 launch) {
+void StableDefender::FireCloud(Enemy& target) {
     engine::GameObject& self = Object();
     if (canCreateNewProjectile && projectile) {
+        const engine::Vec3 launch = LaunchPoint(self);
         const float dy = self.Position().y - target.Object().Position().y;
         engine::GameObject* cloud = nullptr;
         int sortingOrder = 0;

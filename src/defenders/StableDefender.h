@@ -48,9 +48,9 @@ private:
 
     static Tower TowerOf(const engine::GameObject& object);
     void Fire(Enemy* target);
-    void FireBeam(Enemy& target, engine::Vec3 launch);
-    void FireShell(engine::Vec3 launch, engine::Vec3 targetPosition);
-    void FireCloud(Enemy& target, engine::Vec3 launch);
+    void FireBeam(Enemy& target);
+    void FireShell(const Enemy& target);
+    void FireCloud(Enemy& target);
     void CountingFire();
     void CreateProjectileHolder() { game::CreateProjectileHolder(GetScene(), projectileHolder); }
 
