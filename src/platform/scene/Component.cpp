@@ -1,7 +1,7 @@
 #include "platform/scene/Component.h"
 
-#include "platform/scene/GameObject.h"
-#include "platform/scene/Scene.h"
+#include "platform/scene/ObjectCore.h"
+#include "platform/scene/ObjectOwner.h"
 #include "platform/scene/Services.h"
 #include "platform/time/Sequence.h"
 #include "platform/time/Time.h"
@@ -39,13 +39,13 @@ Hooks HooksOfKind(KindId kind) {
 }
 
 Scene& Component::GetScene() const {
-    return object_->GetScene();
+    return core_->GetScene();
 }
 Engine& Component::GetEngine() const {
     return GetServices().Get<Engine>();
 }
 Services& Component::GetServices() const {
-    return object_->GetScene().GetServices();
+    return core_->owner_->GetServices();
 }
 const Time& Component::GetTime() const {
     return GetServices().Get<Time>();
@@ -55,7 +55,7 @@ const Input& Component::GetInput() const {
 }
 
 bool Component::IsActiveAndEnabled() const {
-    return enabled_ && object_ != nullptr && object_->ActiveInHierarchy();
+    return enabled_ && core_ != nullptr && core_->ActiveInHierarchy();
 }
 
 void Component::SetEnabled(bool enabled) {
@@ -64,7 +64,7 @@ void Component::SetEnabled(bool enabled) {
     }
     const bool wasActive = IsActiveAndEnabled() && enableCalled_;
     enabled_ = enabled;
-    if (object_ == nullptr || object_->IsTemplate() || !awoken_) {
+    if (core_ == nullptr || core_->IsTemplate() || !awoken_) {
         return;
     }
     if (wasActive && !enabled) {
@@ -81,17 +81,17 @@ void Component::StartSequence(Sequence sequence) {
     if (!handle) {
         return;
     }
-    if (handle.done() || object_ == nullptr || object_->IsTemplate()) {
+    if (handle.done() || core_ == nullptr || core_->IsTemplate()) {
         handle.destroy();
         return;
     }
     hasSequences_ = true;
-    GetScene().AddSequence(*this, handle, GetTime().GameTime() + handle.promise().pendingWait);
+    core_->owner_->AddSequence(*this, handle, GetTime().GameTime() + handle.promise().pendingWait);
 }
 
 void Component::StopAllSequences() {
     if (hasSequences_) {
-        GetScene().RemoveSequencesOf(*this);
+        core_->owner_->RemoveSequencesOf(*this);
         hasSequences_ = false;
     }
 }

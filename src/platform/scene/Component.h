@@ -11,6 +11,9 @@
 namespace engine {
 
 class Engine;
+class GameObject;
+class ObjectCore;
+class Scene;
 class Services;
 class Collider2D;
 struct TriggerExit2D;
@@ -94,6 +97,8 @@ private:
     friend class Scene;
 
     GameObject* object_ = nullptr;
+    // The same object, as much of it as this class can see without including it.
+    const ObjectCore* core_ = nullptr;
     KindId kind_ = kNoKind;
     std::uint64_t creationOrder_ = 0;
     bool enabled_ = true;

@@ -1,6 +1,6 @@
 #include "platform/scene/GameObject.h"
 
-#include "platform/scene/Scene.h"
+#include "platform/scene/ObjectOwner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +23,9 @@ Vec3 PlaceUnder(const GameObject::WorldTransform& parent, Vec3 local) {
 
 }  // namespace
 
-GameObject::GameObject(Scene& scene, ObjectId id, std::uint32_t slot, std::string name, bool isTemplate)
-    : scene_(&scene), id_(id), slot_(slot), name_(std::move(name)), template_(isTemplate) {}
+GameObject::GameObject(Scene& scene, ObjectOwner& owner, ObjectId id, std::uint32_t slot, std::string name,
+                       bool isTemplate)
+    : ObjectCore(scene, owner, id, slot, isTemplate), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
@@ -34,7 +35,7 @@ void GameObject::SetName(std::string name) {
     }
     std::string old = std::move(name_);
     name_ = std::move(name);
-    scene_->OnObjectRenamed(*this, old);
+    owner_->OnObjectRenamed(*this, old);
 }
 
 void GameObject::SetTag(std::string tag) {
@@ -43,7 +44,7 @@ void GameObject::SetTag(std::string tag) {
     }
     std::string old = std::move(tag_);
     tag_ = std::move(tag);
-    scene_->OnObjectRetagged(*this, old);
+    owner_->OnObjectRetagged(*this, old);
 }
 
 std::string GameObject::Path() const {
@@ -69,9 +70,9 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     }
     activeInHierarchy_ = now;
     if (now) {
-        activatedOnFrame_ = scene_->FrameNumber();
+        activatedOnFrame_ = owner_->FrameNumber();
     }
-    scene_->OnActiveChanged(*this, now);
+    owner_->OnActiveChanged(*this, now);
     for (GameObject* child : children_) {
         child->RefreshActiveInHierarchy(now);
     }
@@ -186,10 +187,10 @@ bool GameObject::SetParent(GameObject* parent, bool keepWorld) {
     const float worldRotation = Rotation();
     const Vec3 worldScale = LossyScale();
 
-    auto& oldSiblings = parent_ == nullptr ? scene_->roots_ : parent_->children_;
+    auto& oldSiblings = parent_ == nullptr ? owner_->roots_ : parent_->children_;
     oldSiblings.erase(std::remove(oldSiblings.begin(), oldSiblings.end(), this), oldSiblings.end());
     parent_ = parent;
-    (parent_ == nullptr ? scene_->roots_ : parent_->children_).push_back(this);
+    (parent_ == nullptr ? owner_->roots_ : parent_->children_).push_back(this);
 
     if (keepWorld) {
         SetPosition(worldPosition);
@@ -235,6 +236,7 @@ bool GameObject::IsDescendantOf(const GameObject& ancestor) const {
 void GameObject::Attach(std::unique_ptr<Component> component, KindId kind) {
     Component& attached = *component;
     attached.object_ = this;
+    attached.core_ = this;
     attached.kind_ = kind;
     const std::size_t index = components_.size();
     if (index < kHearingBits) {
@@ -246,7 +248,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, KindId kind) {
         }
     }
     components_.push_back(std::move(component));
-    scene_->RegisterComponent(attached);
+    owner_->RegisterComponent(attached);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ObjectCore.h"
 #include "platform/scene/Ref.h"
 
 #include <array>
@@ -16,18 +17,13 @@
 
 namespace engine {
 
-class Scene;
-
-class GameObject {
+class GameObject : public ObjectCore {
 public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     GameObject(GameObject&&) = delete;
     GameObject& operator=(GameObject&&) = delete;
     ~GameObject();
-
-    ObjectId Id() const { return id_; }
-    Scene& GetScene() const { return *scene_; }
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name);
@@ -37,13 +33,11 @@ public:
     std::string Path() const;
 
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     // Destruction has been asked for and takes effect at the end of the frame.
     bool IsDestroying() const { return destroying_; }
     // False once the destruction has taken effect (an exit contact may still name such an object).
     bool Exists() const { return !removed_; }
-    bool IsTemplate() const { return template_; }
 
     // Transform, local to the parent.
     Vec3 LocalPosition() const { return localPosition_; }
@@ -122,7 +116,7 @@ public:
     // This object first, then its descendants depth first.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_) {
+        if (!includeInactive && !ActiveInHierarchy()) {
             return nullptr;
         }
         if (T* own = GetComponent<T>()) {
@@ -153,7 +147,8 @@ public:
 
 private:
     friend class Scene;
-    GameObject(Scene& scene, ObjectId id, std::uint32_t slot, std::string name, bool isTemplate);
+    GameObject(Scene& scene, ObjectOwner& owner, ObjectId id, std::uint32_t slot, std::string name,
+               bool isTemplate);
     void RefreshActiveInHierarchy(bool parentActive);
     WorldTransform WorldBelowParent() const;
     Vec3 PositionBelowParent() const;
@@ -163,15 +158,10 @@ private:
         return hook == kTriggerEnterHook ? 0 : hook == kTriggerStayHook ? 1 : 2;
     }
 
-    Scene* scene_;
-    ObjectId id_;
-    std::uint32_t slot_;
     std::string name_;
     std::string tag_;
     bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
     bool destroying_ = false;
-    bool template_ = false;
     bool keepOnLoad_ = false;
     bool removed_ = false;
     std::uint64_t activatedOnFrame_ = 0;
@@ -183,8 +173,6 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     // Per trigger hook, a bit per component (the first 32) whose class overrides it.
     std::array<std::uint32_t, 3> hearing_{};
-
-    friend class ObjectHandle;
 };
 
 }  // namespace engine

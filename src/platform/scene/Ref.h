@@ -10,8 +10,6 @@
 namespace engine {
 
 class GameObject;
-class Component;
-class Scene;
 
 using ObjectId = std::uint64_t;
 
@@ -25,7 +23,17 @@ struct ObjectSlot {
 class ObjectHandle {
 public:
     ObjectHandle() = default;
-    explicit ObjectHandle(const GameObject* object);
+    // Names the slot of a table; the objects make their own handles (GameObject::Handle).
+    ObjectHandle(const std::vector<ObjectSlot>& table, std::uint32_t slot, ObjectId id)
+        : table_(&table), slot_(slot), id_(id) {}
+    // The handle of an object, or none for nullptr. A template only so that this header needs no
+    // GameObject: it accepts nothing else.
+    template <class Object, std::enable_if_t<std::is_same_v<Object, GameObject>, int> = 0>
+    explicit ObjectHandle(const Object* object) {
+        if (object != nullptr) {
+            *this = object->Handle();
+        }
+    }
 
     // Inline, straight from the scene's table: every Ref goes through it.
     GameObject* Resolve() const {

@@ -17,10 +17,10 @@ namespace {
 constexpr double kWaitSlack = 1e-6;
 }  // namespace
 
-Scene::Scene(Services& services) : services_(&services) {}
+Scene::Scene(Services& services) : ObjectOwner(services) {}
 
 Engine& Scene::GetEngine() const {
-    return services_->Get<Engine>();
+    return GetServices().Get<Engine>();
 }
 
 Scene::~Scene() {
@@ -38,7 +38,7 @@ GameObject& Scene::NewObject(std::string name, GameObject* parent, bool isTempla
         owned_.emplace_back();
     }
     const ObjectId id = nextId_++;
-    owned_[slot].reset(new GameObject(*this, id, slot, std::move(name), isTemplate));
+    owned_[slot].reset(new GameObject(*this, *this, id, slot, std::move(name), isTemplate));
     table_[slot] = {owned_[slot].get(), id};
     GameObject& object = *owned_[slot];
     object.parent_ = parent;
@@ -298,7 +298,7 @@ GameObject& Scene::CloneTree(const GameObject& source, GameObject* parent, bool 
     if (!source.tag_.empty()) {
         copy.SetTag(source.tag_);
     }
-    const auto& cloner = services_->Get<ComponentCloner>();
+    const auto& cloner = GetServices().Get<ComponentCloner>();
     for (const auto& component : source.components_) {
         std::unique_ptr<Component> cloned = cloner.Clone(*component);
         if (cloned == nullptr) {
@@ -321,7 +321,7 @@ void Scene::RemapCopies(const std::unordered_map<const GameObject*, GameObject*>
             table[from->components_[i].get()] = to->components_[i].get();
         }
     }
-    const auto& cloner = services_->Get<ComponentCloner>();
+    const auto& cloner = GetServices().Get<ComponentCloner>();
     for (const auto& [from, to] : copies) {
         for (const auto& component : to->components_) {
             cloner.Remap(*component, table);
@@ -362,7 +362,8 @@ void Scene::Destroy(GameObject* object, float delaySeconds) {
         return;
     }
     if (delaySeconds > 0) {
-        delayedDestroy_.push_back({ObjectHandle(object), services_->Get<Time>().GameTime() + delaySeconds});
+        delayedDestroy_.push_back(
+            {ObjectHandle(object), GetServices().Get<Time>().GameTime() + delaySeconds});
         return;
     }
     if (object->destroying_) {

@@ -4,6 +4,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ObjectOwner.h"
 
 #include <coroutine>
 #include <cstdint>
@@ -20,7 +21,7 @@ class Engine;
 class Services;
 class Template;
 
-class Scene {
+class Scene final : public ObjectOwner {
 public:
     // The services reach the components through their scene; cloning asks them for the ComponentCloner
     // and timed destruction for the Time.
@@ -29,9 +30,8 @@ public:
     Scene& operator=(const Scene&) = delete;
     Scene(Scene&&) = delete;
     Scene& operator=(Scene&&) = delete;
-    ~Scene();
+    ~Scene() override;
 
-    Services& GetServices() const { return *services_; }
     Engine& GetEngine() const;
 
     // An empty object at the world origin (or at the parent's origin).
@@ -140,21 +140,12 @@ public:
     // Removes everything, kept objects and templates included.
     void Clear();
 
-    std::uint64_t FrameNumber() const { return frameNumber_; }
     void SetFrameNumber(std::uint64_t frame) { frameNumber_ = frame; }
     bool InUpdatePhase() const { return inUpdatePhase_; }
     // A scene load (or shutdown) is removing everything at once.
     bool IsClearing() const { return clearing_; }
 
-    // Sequences: used by Component::StartSequence.
-    void AddSequence(Component& owner, std::coroutine_handle<> handle, double resumeAt);
-    void RemoveSequencesOf(const Component& owner);
-
 private:
-    friend class GameObject;
-    friend class Component;
-    friend class ObjectHandle;
-
     struct SequenceEntry {
         Component* owner;
         std::coroutine_handle<> handle;
@@ -184,11 +175,14 @@ private:
 
     GameObject& NewObject(std::string name, GameObject* parent, bool isTemplate);
     const std::vector<Component*>& MembersOf(KindId kind) const;
-    void RegisterComponent(Component& component);
+    void RegisterComponent(Component& component) override;
     void WakeComponent(Component& component);
-    void OnObjectRenamed(GameObject& object, const std::string& oldName);
-    void OnObjectRetagged(GameObject& object, const std::string& oldTag);
-    void OnActiveChanged(GameObject& object, bool nowActive);
+    void OnObjectRenamed(GameObject& object, const std::string& oldName) override;
+    void OnObjectRetagged(GameObject& object, const std::string& oldTag) override;
+    void OnActiveChanged(GameObject& object, bool nowActive) override;
+    // Sequences started by components (Component::StartSequence) and stopped with them.
+    void AddSequence(Component& owner, std::coroutine_handle<> handle, double resumeAt) override;
+    void RemoveSequencesOf(const Component& owner) override;
     void TouchKind(KindId kind);
     void TouchKindsOf(const GameObject& object);
     void DestroyNow(GameObject& object);
@@ -197,14 +191,11 @@ private:
                           std::unordered_map<const GameObject*, GameObject*>& copies);
     void RemapCopies(const std::unordered_map<const GameObject*, GameObject*>& copies);
 
-    Services* services_;
-    // Slot i: table_[i] says which object (and id) it holds, owned_[i] owns that object.
-    std::vector<ObjectSlot> table_;
+    // owned_[i] owns the object that slot i of the table (table_) holds.
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<std::uint32_t> freeSlots_;
     ObjectId nextId_ = 1;
     std::uint64_t nextCreationOrder_ = 1;
-    std::vector<GameObject*> roots_;
     std::vector<std::vector<Component*>> kinds_;
     std::vector<std::uint64_t> kindVersions_;
     mutable std::vector<std::unique_ptr<ActiveListBase>> activeLists_;
@@ -237,7 +228,6 @@ private:
     bool registriesDirty_ = false;
     bool inUpdatePhase_ = false;
     bool clearing_ = false;
-    std::uint64_t frameNumber_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,4 @@
+// The other half of the cycle: a part that includes its owner.
+#pragma once
+
+#include "platform/scene/Owner.h"
