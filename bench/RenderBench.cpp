@@ -3,6 +3,7 @@
 // the render list is counted every second, and the level and moment with the longest list are played
 // again and drawn. Each measured draw builds the render list from the scene and rasterises it; the game
 // runs one frame between draws (not measured), so enemies, projectiles and particles keep moving.
+// The building of the render list is also measured alone, at fixed moments of two levels.
 #include "BenchEngine.h"
 #include "SoftwareCanvas.h"
 
@@ -174,6 +175,26 @@ void BM_DrawBusiestLevel(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DrawBusiestLevel)->Unit(benchmark::kMillisecond);
+
+// Building the render list alone, without rasterising it, at two busy moments of the bot's games: the
+// walk over the scene, the sorting and the items' conversion to screen pixels. The game stands still at
+// that moment, so every build does the same work and the figures do not depend on how many were made.
+void BM_BuildRenderList(benchmark::State& state, const std::string& level, double gameSeconds) {
+    auto engine = bench::MakeGameEngine();
+    app::Bot bot(*engine, app::Bot::Kind::Builder);
+    Play(*engine, bot, level, gameSeconds, [](double) {});
+    engine::RenderList list;
+    for (auto _ : state) {
+        engine::RenderListBuilder::Build(*engine, list);
+        benchmark::DoNotOptimize(list.Items().data());
+    }
+    state.counters["items"] = static_cast<double>(list.Items().size());
+}
+
+BENCHMARK_CAPTURE(BM_BuildRenderList, Level9_at_89s, std::string("Level9"), 89.0)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BuildRenderList, Level11_at_56s, std::string("Level11"), 56.0)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -522,7 +522,7 @@ TEST(EnemyTemplatesTest, EachTemplateCarriesItsPartsAndTheKindsRankByToughness) 
         auto* collider = Find(*engine, kind).GetComponent<engine::CircleCollider2D>();
         ASSERT_NE(collider, nullptr);
         EXPECT_TRUE(collider->isTrigger);
-        EXPECT_FALSE(Get<engine::SpriteRenderer>(*engine, kind + "/Body").sprite.value.empty());
+        EXPECT_FALSE(Get<engine::SpriteRenderer>(*engine, kind + "/Body").sprite.Name().empty());
         EXPECT_EQ(Get<engine::Canvas>(*engine, kind + "/HealthBar").renderMode, engine::CanvasMode::World);
         EXPECT_FALSE(Field(*engine, enemy, "healthBackGround")["active"].get<bool>());
         EXPECT_EQ(Get<engine::Image>(*engine, kind + "/HealthBar/Back/Fill").fillMethod,

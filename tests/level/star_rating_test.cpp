@@ -80,7 +80,7 @@ protected:
     std::vector<std::string> Sprites() {
         std::vector<std::string> sprites;
         for (const char* star : kStars) {
-            sprites.push_back(testsupport::Get<engine::Image>(*engine_, star).sprite.value);
+            sprites.push_back(testsupport::Get<engine::Image>(*engine_, star).sprite.Name());
         }
         return sprites;
     }

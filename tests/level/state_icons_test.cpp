@@ -27,7 +27,7 @@ protected:
 
     const engine::Image& Pause() { return testsupport::Get<engine::Image>(*engine_, "HUD/TopBar/Pause"); }
     std::string SoundIcon() {
-        return testsupport::Get<engine::Image>(*engine_, "HUD/SettingsPanel/Sound/Icon").sprite.value;
+        return testsupport::Get<engine::Image>(*engine_, "HUD/SettingsPanel/Sound/Icon").sprite.Name();
     }
 
     std::unique_ptr<engine::Engine> engine_;
@@ -35,14 +35,14 @@ protected:
 };
 
 TEST_F(StateIconsOfALevel, ThePauseButtonShowsPlayWhilePausedAndPauseOtherwise) {
-    EXPECT_EQ(Pause().sprite.value, "icon_pause.png");
+    EXPECT_EQ(Pause().sprite.Name(), "icon_pause.png");
     hud_->StopGame();
     testsupport::Step(*engine_);
-    EXPECT_EQ(Pause().sprite.value, "icon_play.png");
+    EXPECT_EQ(Pause().sprite.Name(), "icon_play.png");
     EXPECT_EQ(Pause().GetColour(), engine::Color::FromBytes(255, 29, 0, 255));
     hud_->StopGame();
     testsupport::Step(*engine_);
-    EXPECT_EQ(Pause().sprite.value, "icon_pause.png");
+    EXPECT_EQ(Pause().sprite.Name(), "icon_pause.png");
     EXPECT_EQ(Pause().GetColour(), engine::Color::FromBytes(255, 255, 255, 255));
 }
 
@@ -50,7 +50,7 @@ TEST_F(StateIconsOfALevel, TheSettingsPanelKeepsThePauseSymbolOfAGameNotPausedBy
     // The panel stops the game too, but only the pause button pauses it.
     hud_->ShowSettingsMenu();
     testsupport::Step(*engine_);
-    EXPECT_EQ(Pause().sprite.value, "icon_pause.png");
+    EXPECT_EQ(Pause().sprite.Name(), "icon_pause.png");
 }
 
 TEST_F(StateIconsOfALevel, TheSoundSwitchShowsItsSpeakerBesideItsLabel) {

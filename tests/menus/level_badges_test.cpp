@@ -33,7 +33,7 @@ std::vector<std::string> BadgeOf(engine::Engine& engine, int level) {
     std::vector<std::string> badge;
     if (const engine::GameObject* row = button.FindChild("LevelStarRow")) {
         for (const engine::GameObject* star : row->Children()) {
-            badge.push_back(star->GetComponent<engine::Image>()->sprite.value);
+            badge.push_back(star->GetComponent<engine::Image>()->sprite.Name());
         }
     }
     if (button.FindChild("LockBadge") != nullptr) {

@@ -135,7 +135,7 @@ TEST_F(PlacementCursorContent, TheForbiddenSignIsHiddenUntilATapIsRefused) {
     EXPECT_FALSE(sign->Root()->ActiveSelf());
     const auto* sprite = sign->Root()->GetComponentInChildren<engine::SpriteRenderer>(true);
     ASSERT_NE(sprite, nullptr);
-    EXPECT_EQ(sprite->sprite.value, "forbidden_sign.png");
+    EXPECT_EQ(sprite->sprite.Name(), "forbidden_sign.png");
 }
 
 }  // namespace

@@ -255,34 +255,70 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
 };
 
+namespace detail {
+
+// The file name an asset field is given: null is none; a name must be a file of that kind.
+inline bool LoadAssetFileName(AssetKind kind, const json& in, FieldReader& reader, std::string& out) {
+    if (in.is_null()) {
+        out.clear();
+        return true;
+    }
+    if (!in.is_string()) {
+        reader.Error(std::string("expected the file name of ") + AssetKindDescription(kind));
+        return false;
+    }
+    auto name = in.get<std::string>();
+    if (!name.empty() && !reader.AssetExists(kind, name)) {
+        reader.Error(std::string("no ") + AssetKindDescription(kind) + " named \"" + name + "\"");
+        return false;
+    }
+    out = std::move(name);
+    return true;
+}
+
+inline json SaveAssetFileName(const std::string& name) {
+    return name.empty() ? json(nullptr) : json(name);
+}
+
+inline void HashAssetFileName(const std::string& name, StateHasher& out) {
+    if (name.empty()) {
+        out.Null();
+    } else {
+        out.Text(name);
+    }
+}
+
+}  // namespace detail
+
 template <AssetKind K>
 struct FieldTraits<AssetName<K>> {
     static bool Load(AssetName<K>& out, const json& in, FieldReader& reader) {
-        if (in.is_null()) {
-            out.value.clear();
-            return true;
-        }
-        if (!in.is_string()) {
-            reader.Error(std::string("expected the file name of ") + AssetKindDescription(K));
-            return false;
-        }
-        const auto name = in.get<std::string>();
-        if (!name.empty() && !reader.AssetExists(K, name)) {
-            reader.Error(std::string("no ") + AssetKindDescription(K) + " named \"" + name + "\"");
-            return false;
-        }
-        out.value = name;
-        return true;
+        return detail::LoadAssetFileName(K, in, reader, out.value);
     }
     static json Save(const AssetName<K>& value, const FieldWriter& /*writer*/) {
-        return value.value.empty() ? json(nullptr) : json(value.value);
+        return detail::SaveAssetFileName(value.value);
     }
     static void Hash(const AssetName<K>& value, StateHasher& out) {
-        if (value.value.empty()) {
-            out.Null();
-        } else {
-            out.Text(value.value);
+        detail::HashAssetFileName(value.value, out);
+    }
+};
+
+// Pictures are set through their name, which resolves the picture once for every later frame.
+template <>
+struct FieldTraits<PictureName> {
+    static bool Load(PictureName& out, const json& in, FieldReader& reader) {
+        std::string name;
+        if (!detail::LoadAssetFileName(AssetKind::Picture, in, reader, name)) {
+            return false;
         }
+        out.SetName(name);
+        return true;
+    }
+    static json Save(const PictureName& value, const FieldWriter& /*writer*/) {
+        return detail::SaveAssetFileName(value.Name());
+    }
+    static void Hash(const PictureName& value, StateHasher& out) {
+        detail::HashAssetFileName(value.Name(), out);
     }
 };
 

@@ -184,7 +184,7 @@ private:
         DrawQuad quad;
         quad.corners = WorldCorners(
             world.position, {sprite.size.x * scale.x / 2, sprite.size.y * scale.y / 2}, world.rotation);
-        quad.picture = Picture::Named(sprite.sprite.value);
+        quad.picture = sprite.sprite.Handle();
         quad.colour = sprite.colour;
         quad.ellipse = sprite.sprite.Empty() && sprite.ellipse;
         if (sprite.flipX) {
@@ -215,7 +215,7 @@ private:
         const float bottom = anchor.y - area.y / 2;
         const float right = left + area.x;
         const float top = bottom + area.y;
-        const Picture picture = Picture::Named(sprite.sprite.value);
+        const Picture picture = sprite.sprite.Handle();
         constexpr int kMaxTilesPerSide = 256;
         const float firstColumn = std::floor(left / tile.x) * tile.x;
         const float firstRow = std::floor(bottom / tile.y) * tile.y;
@@ -272,7 +272,7 @@ private:
             const float size = system.startSize + (system.endSize - system.startSize) * t;
             DrawQuad quad;
             quad.corners = WorldCorners(Vec3(particle.position), {size / 2, size / 2}, 0);
-            quad.picture = Picture::Named(system.sprite.value);
+            quad.picture = system.sprite.Handle();
             quad.colour = Color::Lerp(system.startColour, system.endColour, t);
             quad.ellipse = system.sprite.Empty();
             AddQuad(quad);
@@ -311,7 +311,7 @@ private:
 
     void DrawImage(const Image& image, const UISystem::ElementGeometry& geometry) {
         DrawQuad quad;
-        quad.picture = Picture::Named(image.sprite.value);
+        quad.picture = image.sprite.Handle();
         quad.colour = image.colour;
         if (const auto* button = image.Object().GetComponent<Button>();
             button != nullptr && button->Enabled()) {

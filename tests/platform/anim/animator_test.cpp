@@ -307,7 +307,7 @@ TEST_F(AnimatorTest, SpriteTrackShowsTheFrameOfTheLastKeyReached) {
     const std::vector<std::string> afterFrame = {"drone_a.png", "drone_b.png", "drone_b.png", "drone_a.png"};
     for (std::size_t frame = 0; frame < afterFrame.size(); ++frame) {
         Step(*engine_, 1, 0.125F);
-        EXPECT_EQ(sprite.sprite.value, afterFrame[frame]) << "after frame " << frame + 1;
+        EXPECT_EQ(sprite.sprite.Name(), afterFrame[frame]) << "after frame " << frame + 1;
     }
 }
 
@@ -325,7 +325,7 @@ TEST_F(AnimatorTest, TheDocumentedStateShapeLoads) {
             {"name": "Idle"}]
     })"));
     ASSERT_EQ(animator.states.size(), 2U);
-    EXPECT_EQ(animator.states[0].tracks[1].frames[1].value, "drone_b.png");
+    EXPECT_EQ(animator.states[0].tracks[1].frames[1].Name(), "drone_b.png");
     EXPECT_EQ(animator.states[0].events[0].call.argument, 7);
 }
 

@@ -17,6 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
 namespace {
 
 using engine::Color;
@@ -330,6 +335,136 @@ TEST(WorldDrawables, ParticlesAreDotsSortedWithTheSpritesAndFadeOverTheirLife) {
     const engine::DrawQuad& aged = list.Items()[1].quad;
     EXPECT_NEAR(aged.corners[1].x - aged.corners[0].x, 0.3F * 192, 1e-2);
     EXPECT_EQ(aged.colour, Color::Lerp(Color::FromBytes(255, 0, 0), Color::FromBytes(0, 0, 255, 0), 0.5F));
+}
+
+// A drawable keeps the picture its name was last set to, however the running game sets it: the lists
+// built afterwards draw the new picture, and the field still reads back as the name.
+class PictureChanges : public testing::Test {
+protected:
+    void SetUp() override {
+        content_ = testsupport::TempDir("picture-changes");
+        std::filesystem::create_directories(content_ / "art");
+        for (const char* picture : {"first.png", "second.png"}) {
+            std::ofstream(content_ / "art" / picture) << "picture";
+        }
+        engine_ = testsupport::MakeEngine(content_);
+    }
+    void TearDown() override {
+        engine_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(content_, ignored);
+    }
+
+    // The names of the pictures of every quad in the next list.
+    std::vector<std::string> DrawnPictures() {
+        std::vector<std::string> names;
+        const engine::RenderList list = Build(*engine_);
+        for (const DrawItem& item : list.Items()) {
+            if (item.kind == DrawItem::Kind::Quad) {
+                names.push_back(item.quad.picture.Name());
+            }
+        }
+        return names;
+    }
+
+    // The drawable of the object "Thing", at the top or on the canvas "Hud".
+    template <class T, bool onCanvas = false>
+    static engine::Component& Get(engine::Engine& engine) {
+        return testsupport::Get<T>(engine, onCanvas ? "Hud/Thing" : "Thing");
+    }
+
+    std::filesystem::path content_;
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+TEST_F(PictureChanges, APictureFieldSetByNameIsDrawnFromTheNextList) {
+    struct Case {
+        const char* drawable;
+        json object;                                       // draws quads of the picture "first.png"
+        engine::Component& (*component)(engine::Engine&);  // the one with the picture
+        std::size_t quads;
+    };
+    const json particles = {
+        {"type", "ParticleSystem"}, {"sprite", "first.png"}, {"burst", 1}, {"emissionRate", 0}, {"speed", 0},
+        {"shapeRadius", 0},         {"lifetime", 100}};
+    const Case cases[] = {
+        {"sprite",
+         {{"name", "Thing"},
+          {"components", json::array({{{"type", "SpriteRenderer"}, {"sprite", "first.png"}}})}},
+         Get<engine::SpriteRenderer>,
+         1},
+        {"tiled sprite",
+         {{"name", "Thing"},
+          {"position", {0, 0.5, 0}},  // one row of two tiles on the world grid
+          {"components", json::array({{{"type", "SpriteRenderer"},
+                                       {"sprite", "first.png"},
+                                       {"size", {2, 1}},
+                                       {"tileSize", {1, 1}}}})}},
+         Get<engine::SpriteRenderer>,
+         2},
+        {"user-interface image",
+         CanvasObject(
+             "Hud", "Screen", 0,
+             json::array({{{"name", "Thing"},
+                           {"position", {540, 960, 0}},
+                           {"components", json::array({{{"type", "RectTransform"}, {"size", {100, 100}}},
+                                                       {{"type", "Image"}, {"sprite", "first.png"}}})}}})),
+         Get<engine::Image, true>, 1},
+        {"particles",
+         {{"name", "Thing"}, {"components", json::array({particles})}},
+         Get<engine::ParticleSystem>,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawable);
+        engine_ = testsupport::MakeEngine(content_);
+        testsupport::LoadScene(*engine_, {{"objects", json::array({CameraObject(), c.object})}});
+        engine::Component& component = c.component(*engine_);
+        if (auto* system = dynamic_cast<engine::ParticleSystem*>(&component)) {
+            system->Play();
+        }
+        EXPECT_EQ(DrawnPictures(), std::vector<std::string>(c.quads, "first.png"));
+
+        testsupport::SetField(*engine_, component, "sprite", "second.png");
+        EXPECT_EQ(DrawnPictures(), std::vector<std::string>(c.quads, "second.png"));
+        EXPECT_EQ(testsupport::Field(*engine_, component, "sprite"), "second.png");
+
+        // A name that is no picture is refused and leaves the picture as it was.
+        EXPECT_THROW(testsupport::SetField(*engine_, component, "sprite", "missing.png"), std::runtime_error);
+        EXPECT_EQ(DrawnPictures(), std::vector<std::string>(c.quads, "second.png"));
+
+        testsupport::SetField(*engine_, component, "sprite", nullptr);
+        EXPECT_EQ(testsupport::Field(*engine_, component, "sprite"), nullptr);
+        const engine::RenderList cleared = Build(*engine_);
+        ASSERT_FALSE(cleared.Items().empty());
+        for (const DrawItem& item : cleared.Items()) {
+            EXPECT_TRUE(item.quad.picture.Empty());
+        }
+    }
+}
+
+TEST_F(PictureChanges, AnAnimationsSpriteTrackSwapsThePictureDrawn) {
+    testsupport::LoadScene(
+        *engine_,
+        {{"objects",
+          json::array(
+              {CameraObject(),
+               {{"name", "Drone"},
+                {"components", json::array({{{"type", "SpriteRenderer"}, {"sprite", "first.png"}},
+                                            {{"type", "Animator"},
+                                             {"states",
+                                              {{{"name", "Fly"},
+                                                {"length", 0.5},
+                                                {"tracks",
+                                                 {{{"property", "sprite"},
+                                                   {"keys", {{{"time", 0}}, {{"time", 0.25}}}},
+                                                   {"frames", {"first.png", "second.png"}}}}}}}}}})}}})}});
+    const std::vector<std::string> afterFrame = {"first.png", "second.png", "second.png", "first.png"};
+    for (std::size_t frame = 0; frame < afterFrame.size(); ++frame) {
+        testsupport::Step(*engine_, 1, 0.125F);
+        EXPECT_EQ(DrawnPictures(), std::vector<std::string>{afterFrame[frame]})
+            << "after frame " << frame + 1;
+    }
 }
 
 TEST(LabelDrawing, GlyphHeightFollowsTheCanvasKind) {
