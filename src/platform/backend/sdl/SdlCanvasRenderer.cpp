@@ -158,6 +158,15 @@ void SdlCanvasRenderer::ForgetGround() {
     longerStillFor_ = 0;
 }
 
+void SdlCanvasRenderer::ForgetTextures() {
+    ForgetGround();
+    pictures_.clear();
+    checker_.reset();
+    circle_.reset();
+    heldTexts_.clear();
+    texts_.ForgetTextures();
+}
+
 bool SdlCanvasRenderer::DrawGround(const RenderList& list, std::size_t count, const Letterbox& box,
                                    const SDL_Rect& content) {
     if (groundSize_.x != content.w || groundSize_.y != content.h) {

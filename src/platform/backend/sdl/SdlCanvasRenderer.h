@@ -46,6 +46,10 @@ public:
     // The renderer lost what its render targets held (a device reset, a phone's browser giving the GPU
     // back): the kept ground is made and drawn again on the next frame instead of copied stale.
     void ForgetGround();
+    // The renderer's device was reset (a graphics driver restarted, a browser lost its drawing context):
+    // every texture it held is gone. Pictures, the checker, the soft circle and labels are made again
+    // from their sources as they are next drawn, and the ground is drawn again.
+    void ForgetTextures();
 
     bool Ok() const { return libraries_.Ok(); }
     const std::string& Error() const { return libraries_.Error(); }

@@ -300,6 +300,12 @@ TTF_Font* SdlTextCache::Font(const std::string& file, int pointSize, bool bold) 
     return fonts_.Insert(key, FontPtr(font, TTF_CloseFont)).get();
 }
 
+void SdlTextCache::ForgetTextures() {
+    while (texts_.Size() > 0) {
+        texts_.PopOldest();
+    }
+}
+
 const TextTexture* SdlTextCache::Get(const DrawText& text, float scale) {
     const std::string& file = FontFile(text.font);
     if (file.empty() || scale <= 0) {

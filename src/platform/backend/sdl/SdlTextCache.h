@@ -40,6 +40,10 @@ public:
     // The label as drawn at the given output scale; nullptr when no font can be opened.
     const TextTexture* Get(const DrawText& text, float scale);
 
+    // The renderer's textures were lost: every label is rendered again when next asked for. Fonts are
+    // not the renderer's and stay open.
+    void ForgetTextures();
+
     std::size_t Size() const { return texts_.Size(); }
     std::size_t FontCount() const { return fonts_.Size(); }
     std::size_t Bytes() const { return bytes_; }

@@ -119,8 +119,12 @@ bool SdlWindow::PumpEvents(Input& input) {
             open = false;
             continue;
         }
-        if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+        if (event.type == SDL_RENDER_TARGETS_RESET) {
             canvas_->ForgetGround();
+            continue;
+        }
+        if (event.type == SDL_RENDER_DEVICE_RESET) {
+            canvas_->ForgetTextures();
             continue;
         }
         if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {

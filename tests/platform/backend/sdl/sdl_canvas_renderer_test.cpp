@@ -78,6 +78,8 @@ public:
     }
     const SdlCanvasRenderer::FrameCounts& Sent() const { return canvas_->LastFrame(); }
     void ForgetGround() { canvas_->ForgetGround(); }
+    void ForgetTextures() { canvas_->ForgetTextures(); }
+    std::size_t TextCacheSize() const { return canvas_->TextCacheSize(); }
     const std::vector<std::string>& Log() const { return log_; }
 
 private:
@@ -240,6 +242,35 @@ TEST_F(SdlCanvasRendererTest, TheGroundIsKeptWhileItStandsStillAndDrawnAgainWhen
     const std::vector<Uint32> afterChange = canvas.Draw(frame(180));
     EXPECT_TRUE(afterChange == Canvas(dir_).Draw(frame(180)));
     EXPECT_NE(At(afterChange, 10, 10), At(third, 10, 10));
+    EXPECT_TRUE(canvas.Log().empty());
+}
+
+TEST_F(SdlCanvasRendererTest, AfterADeviceResetEveryTextureIsMadeAgainFromItsSource) {
+    Canvas canvas(dir_);
+    ASSERT_TRUE(canvas.Ok());
+    RenderList list = Ground();
+    DrawQuad dot = QuadAt({400, 400, 200, 200}, "", Color::FromBytes(200, 40, 40));
+    dot.ellipse = true;
+    list.AddQuad(dot);
+    list.AddLabel("Wave 3", "", 80, Color::White(), {100, 1400, 800, 200});
+    const std::vector<Uint32> before = canvas.Draw(list);
+    canvas.Draw(list);  // from here on the ground is kept
+    ASSERT_EQ(canvas.TextCacheSize(), 1U);
+
+    // The tile is painted anew on disk, so the pixels tell a texture made again from the file from
+    // one kept from before: without a reset the canvas goes on drawing what it has.
+    WritePicture("tile.png", 0xFFC03030U, 0xFFE04040U);
+    EXPECT_TRUE(canvas.Draw(list) == before);
+
+    canvas.ForgetTextures();
+    EXPECT_EQ(canvas.TextCacheSize(), 0U);
+    const std::vector<Uint32> after = canvas.Draw(list);
+    EXPECT_TRUE(canvas.Sent().groundRedrawn);
+    EXPECT_EQ(canvas.TextCacheSize(), 1U);
+    EXPECT_NE(At(after, 10, 10), At(before, 10, 10));  // the top left tile is of tile.png
+    EXPECT_TRUE(after == Canvas(dir_).Draw(list));
+    // And on: the ground kept again, from the new textures.
+    EXPECT_TRUE(canvas.Draw(list) == after);
     EXPECT_TRUE(canvas.Log().empty());
 }
 
