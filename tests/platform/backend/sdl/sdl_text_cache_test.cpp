@@ -1,5 +1,6 @@
 // Text layout and the text cache on a software renderer: wrapping, line breaks, words wider than their
-// box, empty labels, the cache's bounds, and the local advertisements' texts measured with the real fonts.
+// box, empty labels, the cache's bounds, textures forgotten after a device reset, and the local
+// advertisements' texts measured with the real fonts.
 #include "platform/backend/sdl/SdlLibraries.h"
 #include "platform/backend/sdl/SdlTextCache.h"
 #include "platform/render/RenderList.h"
@@ -118,6 +119,29 @@ TEST_F(SdlTextCacheTest, StaysWithinItsEntryAndByteBounds) {
     EXPECT_LE(byBytes.Bytes(), oneLabel * 2);
     EXPECT_LE(byBytes.Size(), 2U);
     EXPECT_GE(byBytes.Size(), 1U);
+}
+
+// After a device reset the renderer's textures are gone: every label is rendered again, and the bytes
+// of the forgotten textures no longer count against the budget.
+TEST_F(SdlTextCacheTest, ForgottenTexturesAreRenderedAgainAndNoLongerCounted) {
+    SdlTextCache& cache = Cache();
+    const engine::TextTexture before = *cache.Get(Label("dalga 3"), 1);
+    ASSERT_TRUE(before.texture);
+    cache.Get(Label("altın 420"), 1);
+    ASSERT_GT(cache.Bytes(), 0U);
+
+    cache.ForgetTextures();
+    EXPECT_EQ(cache.Size(), 0U);
+    EXPECT_EQ(cache.Bytes(), 0U);
+
+    // The old texture is still held here, so a texture made again cannot share its address.
+    const engine::TextTexture* again = cache.Get(Label("dalga 3"), 1);
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(again->texture);
+    EXPECT_NE(again->texture.get(), before.texture.get());
+    EXPECT_EQ(again->width, before.width);
+    EXPECT_EQ(again->height, before.height);
+    EXPECT_EQ(cache.Size(), 1U);
 }
 
 // Each text of the banner and the full-screen advertisement fits its box, none wrapping past it into the
