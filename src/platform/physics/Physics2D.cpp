@@ -47,6 +47,8 @@ struct alignas(64) PhysicsBody {
     Collider2D* collider = nullptr;  // null: a free slot
 
     GameObject* object = nullptr;  // the collider's
+    // The collider's layer as of this step's start, for the pairs the broad phase hands over.
+    int layer = 0;
     std::uint32_t slot = 0;
     std::uint32_t generation = 0;
     PhysicsContactEdge* contacts = nullptr;  // newest first
@@ -168,7 +170,7 @@ bool FitsThePhysics(const Collider2D& collider, const GameObject::WorldTransform
 TriggerBroadPhase::ProxyClass ClassOf(const PhysicsBody& body,
                                       const std::array<std::uint32_t, 32>& layerMasks) {
     TriggerBroadPhase::ProxyClass proxyClass;
-    const int layer = body.collider->layer;
+    const int layer = body.layer;
     if (layer >= 0 && layer <= 31) {
         proxyClass.own = std::uint64_t{1} << static_cast<unsigned>(layer);
         proxyClass.partnerLayers = layerMasks[static_cast<std::size_t>(layer)] | TriggerBroadPhase::kAnyLayer;
@@ -353,6 +355,7 @@ void Physics2D::AddCollider(Collider2D& collider) {
     body.collider = &collider;
     body.object = &collider.Object();
     body.trigger = collider.isTrigger;
+    body.layer = collider.layer;
     const Rigidbody2D* rigidbody = collider.AttachedRigidbody();
     body.dynamic = rigidbody != nullptr && rigidbody->bodyType != BodyType::Static;
     const GameObject& object = collider.Object();
@@ -423,12 +426,11 @@ bool Physics2D::LayersTouch(int layerA, int layerB) const {
 void Physics2D::AddPair(Body& first, Body& second) {
     // Every test here is free of side effects, so the order of the tests is free: a pair that already has
     // its contact (the common case when either box moved) costs one look-up.
-    if (&first == &second || (!first.dynamic && !second.dynamic) ||
-        !LayersTouch(first.collider->layer, second.collider->layer)) {
+    if (&first == &second || (!first.dynamic && !second.dynamic) || !LayersTouch(first.layer, second.layer)) {
         return;
     }
     const std::uint64_t key = PairKey(first, second);
-    if (contactByPair_.contains(key) || !ShouldCollide(*first.collider, *second.collider)) {
+    if (contactByPair_.Find(key) != nullptr || !ShouldCollide(*first.collider, *second.collider)) {
         return;
     }
     if (freeContacts_.empty()) {
@@ -442,7 +444,7 @@ void Physics2D::AddPair(Body& first, Body& second) {
     Contact* contact = freeContacts_.back();
     freeContacts_.pop_back();
     *contact = Contact{};
-    contactByPair_.emplace(key, contact);
+    contactByPair_.Insert(key, contact);
     // A box and a circle always pair box first, as Box2D's contact factory orders them.
     const bool swap = first.circle && !second.circle;
     contact->a = swap ? &second : &first;
@@ -475,7 +477,7 @@ void Physics2D::DestroyContact(Contact& contact) {
     }
     Unlink(contact.a->contacts, contact.nodeA);
     Unlink(contact.b->contacts, contact.nodeB);
-    contactByPair_.erase(contact.key);
+    contactByPair_.Erase(contact.key);
     freeContacts_.push_back(&contact);
     --contactCount_;
 }
@@ -527,6 +529,7 @@ void Physics2D::SyncBodies() {
     for (Collider2D* collider : colliders_) {
         Body& body = *collider->body_;
         body.trigger = collider->isTrigger;
+        body.layer = collider->layer;
         const GameObject::WorldTransform world = collider->Object().World();
         if (!FitsThePhysics(*collider, world)) {
             if (!collider->parked_) {

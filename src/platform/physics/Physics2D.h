@@ -12,13 +12,13 @@
 
 #include "platform/core/Math.h"
 #include "platform/physics/ColliderWorld.h"
+#include "platform/physics/ContactTable.h"
 #include "platform/scene/Ref.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -121,7 +121,7 @@ private:
     std::vector<Contact*> freeContacts_;
     Contact* contactList_ = nullptr;  // newest first
     std::size_t contactCount_ = 0;
-    std::unordered_map<std::uint64_t, Contact*> contactByPair_;
+    ContactTable contactByPair_;
     std::vector<Collider2D*> colliders_;
     std::vector<PendingContact> pending_;
     // The delivery's working lists, kept so that a step allocates nothing once they have grown.
