@@ -1,5 +1,7 @@
 #include "platform/physics/ContactTable.h"
 
+#include <algorithm>
+
 namespace engine {
 
 std::size_t ContactTable::Home(std::uint64_t key) const {
@@ -64,6 +66,11 @@ void ContactTable::Erase(std::uint64_t key) {
     }
     entries_[gap] = Entry{};
     --size_;
+}
+
+void ContactTable::Clear() {
+    std::fill(entries_.begin(), entries_.end(), Entry{});
+    size_ = 0;
 }
 
 void ContactTable::Grow() {

@@ -20,6 +20,8 @@ public:
     void Insert(std::uint64_t key, PhysicsContact* contact);
     // Nothing happens when the key is not there.
     void Erase(std::uint64_t key);
+    // Empties the table and keeps its room.
+    void Clear();
     std::size_t Size() const { return size_; }
 
 private:

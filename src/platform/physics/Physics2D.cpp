@@ -107,6 +107,13 @@ struct PhysicsContact {
 
 namespace {
 
+// Contacts are kept in blocks of this many.
+constexpr std::size_t kContactBlock = 1024;
+// The contacts are laid out again in the order of the list once this share of them was made since
+// (with at least kLayoutMinimum contacts alive).
+constexpr std::size_t kLayoutShare = 4;
+constexpr std::size_t kLayoutMinimum = 512;
+
 // A long frame (a stall, a debugger) must not turn into hundreds of steps.
 constexpr int kMaxStepsPerFrame = 50;
 constexpr double kStepSlack = 1e-7;
@@ -434,10 +441,8 @@ void Physics2D::AddPair(Body& first, Body& second) {
         return;
     }
     if (freeContacts_.empty()) {
-        // In blocks, so that the walks over the contact list stay near in memory.
-        constexpr std::size_t kBlock = 1024;
-        std::vector<Contact>& block = contactBlocks_.emplace_back(kBlock);
-        for (std::size_t i = kBlock; i-- > 0;) {
+        std::vector<Contact>& block = contactBlocks_.emplace_back(kContactBlock);
+        for (std::size_t i = kContactBlock; i-- > 0;) {
             freeContacts_.push_back(&block[i]);
         }
     }
@@ -460,6 +465,52 @@ void Physics2D::AddPair(Body& first, Body& second) {
     Link(contact->a->contacts, contact->nodeA);
     Link(contact->b->contacts, contact->nodeB);
     ++contactCount_;
+    ++contactsMadeSinceLayout_;
+}
+
+void Physics2D::LayOutContacts() {
+    // A new contact takes whatever place a gone one left, so in a crowd whose contacts come and go the
+    // list soon jumps about in memory and every step of the walk waits for its contact. Copied in the
+    // list's order into the spare blocks, the walk reads memory straight through again.
+    std::vector<std::vector<Contact>>& blocks = spareBlocks_;
+    const std::size_t count = contactCount_;
+    while (blocks.size() * kContactBlock < count) {
+        blocks.emplace_back(kContactBlock);
+    }
+    const auto at = [&blocks](std::size_t i) -> Contact& {
+        return blocks[i / kContactBlock][i % kContactBlock];
+    };
+    std::size_t placed = 0;
+    for (const Contact* contact = contactList_; contact != nullptr; contact = contact->next) {
+        at(placed) = *contact;
+        contact->a->contacts = nullptr;
+        contact->b->contacts = nullptr;
+        ++placed;
+    }
+    contactByPair_.Clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        Contact& contact = at(i);
+        contact.prev = i > 0 ? &at(i - 1) : nullptr;
+        contact.next = i + 1 < count ? &at(i + 1) : nullptr;
+        contactByPair_.Insert(contact.key, &contact);
+    }
+    contactList_ = count > 0 ? &at(0) : nullptr;
+    // Each body's own list is the main list's order too (both newest first, and a contact joins and
+    // leaves both at once): linked oldest first, each ends as it was.
+    for (std::size_t i = count; i-- > 0;) {
+        Contact& contact = at(i);
+        contact.nodeA.contact = &contact;
+        contact.nodeB.contact = &contact;
+        Link(contact.a->contacts, contact.nodeA);
+        Link(contact.b->contacts, contact.nodeB);
+    }
+    freeContacts_.clear();
+    for (std::size_t i = blocks.size() * kContactBlock; i-- > count;) {
+        freeContacts_.push_back(&at(i));
+    }
+    // The old blocks become the spare ones for the next time.
+    contactBlocks_.swap(spareBlocks_);
+    contactsMadeSinceLayout_ = 0;
 }
 
 void Physics2D::DestroyContact(Contact& contact) {
@@ -503,6 +554,9 @@ void Physics2D::Collide() {
     // The touching pairs are gathered here for the stays, newest first as the list holds them; pairs
     // that the enter handlers end are passed over at delivery, since their bodies are gone.
     touching_.clear();
+    if (contactCount_ >= kLayoutMinimum && contactsMadeSinceLayout_ * kLayoutShare > contactCount_) {
+        LayOutContacts();
+    }
     Contact* contact = contactList_;
     while (contact != nullptr) {
         Contact& current = *contact;

@@ -100,6 +100,7 @@ private:
     void AddPair(Body& first, Body& second);
     void DestroyContact(Contact& contact);
     void Record(bool enter, const Contact& contact);
+    void LayOutContacts();
     void Collide();
 
     void SyncBodies();
@@ -119,6 +120,8 @@ private:
     std::vector<std::uint32_t> freeBodies_;
     std::vector<std::vector<Contact>> contactBlocks_;
     std::vector<Contact*> freeContacts_;
+    std::vector<std::vector<Contact>> spareBlocks_;
+    std::size_t contactsMadeSinceLayout_ = 0;
     Contact* contactList_ = nullptr;  // newest first
     std::size_t contactCount_ = 0;
     ContactTable contactByPair_;
