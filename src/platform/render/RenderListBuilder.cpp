@@ -15,6 +15,8 @@
 #include "platform/services/AdService.h"
 #include "platform/services/LocalAdService.h"
 #include "platform/services/LocalAdView.h"
+#include "platform/services/LocalPurchaseService.h"
+#include "platform/services/LocalPurchaseView.h"
 #include "platform/services/PurchaseService.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
@@ -87,11 +89,13 @@ public:
         for (const Canvas* canvas : screen_) {
             DrawCanvas(*canvas);
         }
-        // The local advertisements are the game's own drawing; a real provider draws its own.
+        // The local advertisements and store are the game's own drawing; a real provider draws its own.
         if (const auto* ads = dynamic_cast<const LocalAdService*>(&ads_)) {
             LocalAdView(*ads).Draw(list_);
         }
-        store_.Draw(list_);
+        if (const auto* store = dynamic_cast<const LocalPurchaseService*>(&store_)) {
+            LocalPurchaseView(*store).Draw(list_);
+        }
     }
 
 private:
@@ -376,7 +380,7 @@ private:
     const Scene& scene_;
     const Time& time_;
     const AdService& ads_;
-    PurchaseService& store_;
+    const PurchaseService& store_;
     RenderList& list_;
     UISystem& ui_;
     const Camera* camera_;

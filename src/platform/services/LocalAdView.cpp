@@ -2,6 +2,7 @@
 // colours of an advertising network's own creatives rather than the game's.
 #include "platform/services/LocalAdView.h"
 
+#include "platform/content/Fonts.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderList.h"
 #include "platform/services/LocalAdService.h"
@@ -12,8 +13,6 @@ namespace {
 
 constexpr float kScreenWidth = Input::kReferenceWidth;
 constexpr float kScreenHeight = Input::kReferenceHeight;
-constexpr const char* kFont = "DejaVuSans.ttf";
-constexpr const char* kBoldFont = "DejaVuSans-Bold.ttf";
 
 constexpr Color kBannerBack = Color::FromBytes(250, 246, 236);
 constexpr Color kBannerEdge = Color::FromBytes(214, 120, 38);
@@ -49,13 +48,13 @@ void LocalAdView::Draw(RenderList& list) const {
         const Rect box = ads_.BannerRect();
         list.AddRect(box, kBannerBack);
         AddFrame(list, box, 4, kBannerEdge);
-        list.AddLabel("Advertisement", kFont, 20, kMutedInk, {box.x + 16, box.y + 8, 300, 28},
+        list.AddLabel("Advertisement", kRegularFont, 20, kMutedInk, {box.x + 16, box.y + 8, 300, 28},
                       TextAlignment::UpperLeft);
         AddEllipse(list, {box.x + 24, box.y + 42, 104, 104}, kTeaOrange);
         // Sized to stay on one line each between the picture and the button, measured with DejaVu.
         list.AddLabel("Brightkettle Tea", kBoldFont, 36, kInk, {box.x + 148, box.y + 40, 410, 60},
                       TextAlignment::MiddleLeft);
-        list.AddLabel("A sunny cup in three minutes", kFont, 24, kMutedInk,
+        list.AddLabel("A sunny cup in three minutes", kRegularFont, 24, kMutedInk,
                       {box.x + 148, box.y + 100, 410, 44}, TextAlignment::MiddleLeft);
         const Rect action{box.XMax() - 156, box.y + 60, 132, 70};
         list.AddRect(action, kTeaOrange);
@@ -64,13 +63,13 @@ void LocalAdView::Draw(RenderList& list) const {
     if (ads_.InterstitialShown()) {
         list.AddRect({0, 0, kScreenWidth, kScreenHeight}, kPanelBack);
         list.AddRect({0, 0, kScreenWidth, 212}, kPanelBand);
-        list.AddLabel("Advertisement", kFont, 34, Color::FromBytes(200, 214, 232), {48, 70, 600, 72},
+        list.AddLabel("Advertisement", kRegularFont, 34, Color::FromBytes(200, 214, 232), {48, 70, 600, 72},
                       TextAlignment::MiddleLeft);
         AddEllipse(list, {190, 420, 700, 700}, kSneakerMint);
         AddEllipse(list, {330, 560, 420, 420}, kPanelBack);
         list.AddLabel("Cloudstep Runners", kBoldFont, 84, Color::White(), {40, 1180, 1000, 150},
                       TextAlignment::MiddleCenter);
-        list.AddLabel("Shoes so light the pavement forgets you were there.", kFont, 46,
+        list.AddLabel("Shoes so light the pavement forgets you were there.", kRegularFont, 46,
                       Color::FromBytes(200, 214, 232), {90, 1340, 900, 140}, TextAlignment::MiddleCenter);
         const Rect action{290, 1580, 500, 130};
         list.AddRect(action, kSneakerMint);

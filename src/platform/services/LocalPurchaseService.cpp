@@ -3,7 +3,6 @@
 #include "platform/services/LocalPurchaseService.h"
 
 #include "platform/input/Input.h"
-#include "platform/render/RenderList.h"
 
 namespace engine {
 
@@ -16,16 +15,6 @@ constexpr float kPanelHeight = 640;
 constexpr float kButtonWidth = 340;
 constexpr float kButtonHeight = 140;
 constexpr float kButtonGap = 60;
-constexpr const char* kFont = "DejaVuSans.ttf";
-constexpr const char* kBoldFont = "DejaVuSans-Bold.ttf";
-
-constexpr Color kShade = Color::FromBytes(0, 0, 0, 150);
-constexpr Color kPanel = Color::FromBytes(248, 249, 251);
-constexpr Color kPanelHeader = Color::FromBytes(52, 70, 96);
-constexpr Color kInk = Color::FromBytes(34, 40, 48);
-constexpr Color kMutedInk = Color::FromBytes(96, 104, 114);
-constexpr Color kConfirm = Color::FromBytes(46, 158, 98);
-constexpr Color kCancel = Color::FromBytes(206, 210, 216);
 
 }  // namespace
 
@@ -132,27 +121,6 @@ std::string LocalPurchaseService::PriceText(const std::string& productId) {
         return "5 TL";
     }
     return productId;
-}
-
-void LocalPurchaseService::Draw(RenderList& list) const {
-    if (!dialog_) {
-        return;
-    }
-    list.AddRect({0, 0, kScreenWidth, kScreenHeight}, kShade);
-    const Rect panel = DialogPanel();
-    list.AddRect(panel, kPanel);
-    list.AddRect({panel.x, panel.y, panel.width, 130}, kPanelHeader);
-    list.AddLabel("Confirm purchase", kBoldFont, 52, Color::White(), {panel.x, panel.y, panel.width, 130});
-    list.AddLabel(dialog_->id, kBoldFont, 48, kInk, {panel.x + 40, panel.y + 170, panel.width - 80, 90});
-    list.AddLabel(PriceText(dialog_->id), kFont, 56, kMutedInk,
-                  {panel.x + 40, panel.y + 260, panel.width - 80, 90});
-
-    const Rect confirm = ConfirmButton();
-    list.AddRect(confirm, kConfirm);
-    list.AddLabel("Confirm", kBoldFont, 48, Color::White(), confirm);
-    const Rect cancel = CancelButton();
-    list.AddRect(cancel, kCancel);
-    list.AddLabel("Cancel", kBoldFont, 48, kInk, cancel);
 }
 
 void LocalPurchaseService::Purchase(const Product& product) {

@@ -1,5 +1,6 @@
 // The store that ships with the game: consumable products, an initialisation answered a little later,
-// and a confirm dialog drawn over everything in which the player accepts or cancels each purchase.
+// and a confirm dialog over everything (drawn by LocalPurchaseView) in which the player accepts or
+// cancels each purchase.
 // The driver can make initialisation fail and purchases answer themselves. Answers always go to the
 // listener of the moment; with none they are dropped.
 #pragma once
@@ -26,7 +27,6 @@ public:
 
     bool HandleTouch(const Input& input) override;
     void Update(float realDeltaTime) override;
-    void Draw(RenderList& list) const override;
 
     // The driver's control; an unset value leaves that setting as it is. ready=false makes the next
     // initialisation (and one already under way) fail. A set confirm answers every later purchase on the

@@ -10,7 +10,6 @@
 namespace engine {
 
 class Input;
-class RenderList;
 
 enum class ProductType { Consumable, NonConsumable, Subscription };
 
@@ -72,10 +71,9 @@ public:
     virtual void SetListener(PurchaseListener* listener) = 0;
     virtual PurchaseListener* Listener() const = 0;
 
-    // Engine side, every frame: the confirm dialog takes touches and is drawn over the scene.
+    // Engine side, every frame: the service may take the touch (a confirm dialog of its own on top).
     virtual bool HandleTouch(const Input& /*input*/) { return false; }
     virtual void Update(float /*realDeltaTime*/) {}
-    virtual void Draw(RenderList& /*list*/) const {}
 
 private:
     static std::uint64_t NextInstanceId() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/content/AssetNames.h"
+#include "platform/content/Fonts.h"
 #include "platform/content/TypeBuilderFwd.h"
 #include "platform/core/Math.h"
 #include "platform/render/RenderList.h"
@@ -22,7 +23,7 @@ public:
     virtual bool IsRich() const = 0;
 
     std::string text;
-    FontName font{"DejaVuSans.ttf"};
+    FontName font{kRegularFont};
     int fontSize = 14;
     Color colour;
     TextAlignment alignment = TextAlignment::MiddleCenter;

@@ -12,6 +12,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/services/LocalAdService.h"
 #include "platform/services/LocalAdView.h"
+#include "platform/services/LocalPurchaseService.h"
+#include "platform/services/LocalPurchaseView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
@@ -158,6 +160,51 @@ TEST(RenderListOrder, TheLocalAdvertisementsDrawOverTheScreenCanvases) {
     std::vector<int> expected{2};
     const std::vector<int> advertisements = QuadReds(shown);
     expected.insert(expected.end(), advertisements.begin(), advertisements.end());
+    EXPECT_EQ(QuadReds(Build(*engine)), expected);
+}
+
+// A store's listener that is never asked anything the drawing depends on.
+class SilentListener : public engine::PurchaseListener {
+public:
+    void OnInitialized(engine::StoreController& /*controller*/,
+                       engine::ExtensionProvider& /*extensions*/) override {}
+    void OnInitializeFailed(const std::string& /*reason*/) override {}
+    engine::PurchaseProcessingResult ProcessPurchase(const engine::PurchaseEvent& /*purchase*/) override {
+        return engine::PurchaseProcessingResult::Complete;
+    }
+    void OnPurchaseFailed(const engine::Product& /*product*/, const std::string& /*reason*/) override {}
+};
+
+TEST(RenderListOrder, TheLocalStoreDialogDrawsOverTheAdvertisements) {
+    SilentListener listener;
+    auto engine = testsupport::MakeEngine();
+    testsupport::LoadScene(
+        *engine, {{"objects",
+                   json::array({CanvasObject("Hud", "Screen", 99, json::array({ImageElement("Bar", 2)}))})}});
+    auto* ads = dynamic_cast<engine::LocalAdService*>(&engine->Ads());
+    auto* store = dynamic_cast<engine::LocalPurchaseService*>(&engine->Store());
+    ASSERT_NE(ads, nullptr);
+    ASSERT_NE(store, nullptr);
+    ads->SetReadiness(true, false);
+    ads->ShowBanner();
+    engine::PurchaseConfiguration configuration;
+    configuration.AddProduct("one_tl_donate", engine::ProductType::Consumable);
+    store->Initialize(listener, configuration);
+    store->Update(1);
+    store->Controller().InitiatePurchase({"one_tl_donate", engine::ProductType::Consumable});
+    ASSERT_TRUE(store->DialogOpen());
+
+    engine::RenderList banner;
+    engine::LocalAdView(*ads).Draw(banner);
+    engine::RenderList dialog;
+    engine::LocalPurchaseView(*store).Draw(dialog);
+    ASSERT_FALSE(dialog.Items().empty());
+
+    std::vector<int> expected{2};
+    for (const engine::RenderList* shown : {&banner, &dialog}) {
+        const std::vector<int> reds = QuadReds(*shown);
+        expected.insert(expected.end(), reds.begin(), reds.end());
+    }
     EXPECT_EQ(QuadReds(Build(*engine)), expected);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/RenderList.h"
 #include "platform/services/LocalPurchaseService.h"
+#include "platform/services/LocalPurchaseView.h"
 
 #include <gtest/gtest.h>
 
@@ -267,12 +268,12 @@ bool HasText(const engine::RenderList& list, const std::string& text) {
 
 TEST_F(LocalPurchaseServiceTest, TheDialogShowsTheProductPriceAndBothButtons) {
     engine::RenderList list;
-    store.Draw(list);
+    engine::LocalPurchaseView(store).Draw(list);
     EXPECT_TRUE(list.Items().empty());
 
     Ready();
     Buy("five_tl_donate");
-    store.Draw(list);
+    engine::LocalPurchaseView(store).Draw(list);
     EXPECT_TRUE(HasText(list, "five_tl_donate"));
     EXPECT_TRUE(HasText(list, "5 TL"));
     EXPECT_TRUE(HasText(list, "Confirm"));
