@@ -22,6 +22,14 @@ bool IsFireDefender(const engine::GameObject& object) {
 
 }  // namespace
 
+template <class T>
+T* Defender::Sibling<T>::Of(const engine::GameObject& object) {
+    if (found_ == nullptr) {
+        found_ = object.GetComponent<T>();
+    }
+    return found_;
+}
+
 void Defender::Reflect(engine::TypeBuilder<Defender>& type) {
     type.Field("defenderCost", &Defender::defenderCost);
 }
@@ -32,12 +40,12 @@ void Defender::OnTriggerStay2D(engine::Collider2D& /*other*/) {
     const std::vector<Enemy*>& enemies = GetScene().ActiveOf<Enemy>();
     engine::GameObject& self = Object();
     if (IsFireDefender(self)) {
-        if (auto* rotating = self.GetComponent<RotatebleDefender>()) {
+        if (RotatebleDefender* rotating = rotating_.Of(self)) {
             rotating->UpdateTarget(enemies);
         }
         return;
     }
-    if (auto* stable = self.GetComponent<StableDefender>()) {
+    if (StableDefender* stable = stable_.Of(self)) {
         stable->UpdateTarget(enemies);
     }
 }

@@ -166,4 +166,21 @@ TEST_F(DefenderTest, AnyColliderInTheRangeMakesTheDefenderChooseAgain) {
     }
 }
 
+// A copy of a defender that has already fought drives its own behaviour: each of the two ranges hurts
+// only the enemy inside it, once per contact.
+TEST_F(DefenderTest, ACopyOfAFightingDefenderDrivesItsOwnBehaviour) {
+    Load({Paths({{10, 0}, {30, 0}}), Placed("TestElectricDefender", "Electric", {10, 10}),
+          Placed("TestEnemyDummy", "Target", {10, 8.5F}), Placed("TestEnemyDummy", "Second", {30, 28.5F})});
+    Frames();
+    const float targetBefore = Get<game::Enemy>("Target").currentHealth;
+    ASSERT_LT(targetBefore, 1000);
+    Scene().Instantiate(Obj("Electric"), {30, 30, 0}, 0);
+    Frames(2);
+    const float perContact = 100 * defenderstest::kFrame;
+    const float targetLost = targetBefore - Get<game::Enemy>("Target").currentHealth;
+    const float secondLost = 1000 - Get<game::Enemy>("Second").currentHealth;
+    EXPECT_NEAR(targetLost, 2 * perContact, 1e-3);
+    EXPECT_NEAR(secondLost, 2 * perContact, 1e-3);
+}
+
 }  // namespace
