@@ -19,11 +19,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -177,59 +179,194 @@ inline std::vector<engine::ContentProblem> FeedCheck(engine::Engine& engine, con
     return engine.Content().CheckAll({});
 }
 
-// The bytes as driver command lines on a headless engine showing a small scene of the engine's content
-// folder. Returns what broke the driver's contract (an answer that is not exactly one JSON object line
-// with "ok"), or an empty text.
-inline std::string FeedDriverLines(engine::Engine& engine, const std::string& firstScene,
-                                   std::string_view bytes) {
-    ResetScene(engine);
-    engine.GetSceneManager().LoadNow(firstScene);
-    int frames = 0;
-    bool overBudget = false;
-    // The quit stops the step under way; it is taken back after the line.
-    app::Driver driver(engine, nullptr, [&engine, &frames, &overBudget](float frameTime) {
-        if (++frames > kDriverFrameBudget) {
-            overBudget = true;
-            engine.GetSceneManager().Quit();
+// A headless engine for driver inputs showing a small scene of its content folder as it was just loaded.
+// Reading and building the scene would be most of what a short input costs, so it is loaded again only
+// after an input that may have changed it (one that ran a frame or loaded a scene); an input of refused
+// or read-only lines leaves it as it was, and the next starts from it as is.
+class DriverStage {
+public:
+    DriverStage(const std::filesystem::path& contentDir, std::string firstScene)
+        : engine_(MakeGameEngine(contentDir)), firstScene_(std::move(firstScene)) {
+        engine_->Content().KeepSceneDocuments();
+        for (std::string& kept : soundAnswers_) {
+            kept.reserve(kLongestAnswerKept);
+        }
+        Restore();
+    }
+
+    engine::Engine& GetEngine() { return *engine_; }
+
+    // The bytes as driver command lines. Returns what broke the driver's contract (an answer that is
+    // not exactly one JSON object line with "ok"), or an empty text.
+    std::string Feed(std::string_view bytes) {
+        engine::Engine& engine = *engine_;
+        engine::SceneManager& scenes = engine.GetSceneManager();
+        const int loadsBefore = scenes.LoadsCompleted();
+        int frames = 0;
+        bool overBudget = false;
+        // The quit stops the step under way; it is taken back after the line.
+        app::Driver driver(engine, nullptr, [&engine, &frames, &overBudget](float frameTime) {
+            if (++frames > kDriverFrameBudget) {
+                overBudget = true;
+                engine.GetSceneManager().Quit();
+                return;
+            }
+            engine.Frame(frameTime);
+        });
+        std::string broken;
+        std::size_t start = 0;
+        while (start <= bytes.size() && !driver.QuitRequested() && !scenes.QuitRequested()) {
+            const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+            const std::string line(bytes.substr(start, end - start));
+            start = end + 1;
+            const std::string answer = driver.Handle(line);
+            if (!KnownSound(answer)) {
+                broken = AnswerProblem(line, answer);
+                if (!broken.empty()) {
+                    break;
+                }
+                Remember(answer);
+            }
+            if (overBudget) {
+                overBudget = false;
+                scenes.ClearQuit();
+            }
+        }
+        // The next input starts unquit: the budget's quit belongs to this one.
+        scenes.ClearQuit();
+        // frames counts the frames asked for, run or not: a touch given past the budget waits for one.
+        if (frames > 0 || scenes.LoadsCompleted() != loadsBefore) {
+            Restore();
+        }
+        return broken;
+    }
+
+private:
+    // What the check needs of an answer, read without building it: whether it is one JSON object,
+    // and its top-level "ok" and "error".
+    class AnswerShape : public nlohmann::json_sax<nlohmann::json> {
+    public:
+        bool IsObject() const { return object_; }
+        bool HasOk() const { return ok_.has_value(); }
+        bool Ok() const { return ok_.value_or(false); }
+        bool HasErrorText() const { return errorText_; }
+
+        bool null() override { return Value(Kind::Other); }
+        bool boolean(bool value) override { return Value(value ? Kind::True : Kind::False); }
+        bool number_integer(number_integer_t /*value*/) override { return Value(Kind::Other); }
+        bool number_unsigned(number_unsigned_t /*value*/) override { return Value(Kind::Other); }
+        bool number_float(number_float_t /*value*/, const string_t& /*text*/) override {
+            return Value(Kind::Other);
+        }
+        bool string(string_t& /*value*/) override { return Value(Kind::Text); }
+        bool binary(binary_t& /*value*/) override { return Value(Kind::Other); }
+        bool start_object(std::size_t /*elements*/) override {
+            if (depth_ == 0) {
+                object_ = true;
+            } else {
+                Value(Kind::Other);
+            }
+            ++depth_;
+            return true;
+        }
+        bool key(string_t& name) override {
+            if (depth_ == 1) {
+                key_ = name;
+            }
+            return true;
+        }
+        bool end_object() override {
+            --depth_;
+            return true;
+        }
+        bool start_array(std::size_t /*elements*/) override {
+            Value(Kind::Other);
+            ++depth_;
+            return true;
+        }
+        bool end_array() override {
+            --depth_;
+            return true;
+        }
+        bool parse_error(std::size_t /*position*/, const std::string& /*last_token*/,
+                         const nlohmann::detail::exception& /*error*/) override {
+            return false;
+        }
+
+    private:
+        enum class Kind { True, False, Text, Other };
+
+        // A value at the top level belongs to the key read last; the later of two equal keys counts,
+        // as it would in a parsed object.
+        bool Value(Kind kind) {
+            if (depth_ == 1 && key_ == "ok") {
+                ok_.reset();
+                if (kind == Kind::True || kind == Kind::False) {
+                    ok_ = kind == Kind::True;
+                }
+            } else if (depth_ == 1 && key_ == "error") {
+                errorText_ = kind == Kind::Text;
+            }
+            return true;
+        }
+
+        int depth_ = 0;
+        bool object_ = false;
+        std::string key_;
+        std::optional<bool> ok_;
+        bool errorText_ = false;
+    };
+
+    static std::string AnswerProblem(const std::string& line, const std::string& answer) {
+        if (answer.find('\n') != std::string::npos) {
+            return "the answer to " + line + " spans several lines: " + answer;
+        }
+        AnswerShape shape;
+        if (!nlohmann::json::sax_parse(answer, &shape) || !shape.IsObject() || !shape.HasOk()) {
+            return "the answer to " + line + " is not {\"ok\": ...}: " + answer;
+        }
+        if (!shape.Ok() && !shape.HasErrorText()) {
+            return "the refusal of " + line + " gives no reason: " + answer;
+        }
+        return {};
+    }
+
+    // Most answers are the same few refusals; a text once found sound is not read again. The texts are
+    // kept in places made at the start, so that keeping one allocates nothing: an input that leaves
+    // more allocated than it found would be run again by the leak check.
+    static constexpr std::size_t kAnswersKept = 16;
+    static constexpr std::size_t kLongestAnswerKept = 256;
+
+    bool KnownSound(const std::string& answer) const {
+        return std::any_of(soundAnswers_.begin(), soundAnswers_.end(), [&answer](const std::string& kept) {
+            return kept.size() == answer.size() && kept == answer;
+        });
+    }
+
+    void Remember(const std::string& answer) {
+        if (answer.size() > kLongestAnswerKept) {
             return;
         }
-        engine.Frame(frameTime);
-    });
-    std::string broken;
-    std::size_t start = 0;
-    while (start <= bytes.size() && !driver.QuitRequested() && !engine.GetSceneManager().QuitRequested()) {
-        const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
-        const std::string line(bytes.substr(start, end - start));
-        start = end + 1;
-        const std::string answer = driver.Handle(line);
-        if (answer.find('\n') != std::string::npos) {
-            broken = "the answer to " + line + " spans several lines: " + answer;
-            break;
-        }
-        const nlohmann::json parsed = nlohmann::json::parse(answer, nullptr, false);
-        if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains("ok") ||
-            !parsed["ok"].is_boolean()) {
-            broken = "the answer to " + line + " is not {\"ok\": ...}: " + answer;
-            break;
-        }
-        if (parsed["ok"] == false && (!parsed.contains("error") || !parsed["error"].is_string())) {
-            broken = "the refusal of " + line + " gives no reason: " + answer;
-            break;
-        }
-        if (overBudget) {
-            overBudget = false;
-            engine.GetSceneManager().ClearQuit();
-        }
+        soundAnswers_[nextAnswer_] = answer;
+        nextAnswer_ = (nextAnswer_ + 1) % kAnswersKept;
     }
-    // The next input starts unquit: the budget's quit belongs to this one.
-    engine.GetSceneManager().ClearQuit();
-    return broken;
-}
 
+    void Restore() {
+        ResetScene(*engine_);
+        engine_->GetSceneManager().LoadNow(firstScene_);
+    }
+
+    std::unique_ptr<engine::Engine> engine_;
+    std::string firstScene_;
+    std::array<std::string, kAnswersKept> soundAnswers_;
+    std::size_t nextAnswer_ = 0;
+};
+
+// The bytes as driver command lines on an engine of their own (a saved finding).
 inline std::string FeedDriverLines(const std::filesystem::path& contentDir, const std::string& firstScene,
                                    std::string_view bytes) {
-    auto engine = MakeGameEngine(contentDir);
-    return FeedDriverLines(*engine, firstScene, bytes);
+    DriverStage stage(contentDir, firstScene);
+    return stage.Feed(bytes);
 }
 
 // The bytes as the text of prefs.json: whatever it holds is either refused as a whole or read, and what the

@@ -84,16 +84,21 @@ std::string Driver::Refusal(const std::string& reason) {
 }
 
 std::string Driver::Handle(const std::string& line) {
+    // A line that is not JSON is refused without an exception and with a refusal made once: automation
+    // that sends noise (and the fuzz target, most of whose lines are noise) should not pay for either
+    // on every line.
+    const json command = json::parse(line, nullptr, false);
+    if (command.is_discarded()) {
+        static const std::string kNotJson = Refusal("the line is not JSON");
+        return kNotJson;
+    }
     json answer;
     try {
-        const json command = json::parse(line);
         if (!command.is_object()) {
             throw CommandError("a command is a JSON object with \"cmd\"");
         }
         answer = Execute(command);
         answer["ok"] = true;
-    } catch (const json::parse_error&) {
-        answer = {{"ok", false}, {"error", "the line is not JSON"}};
     } catch (const json::exception& error) {
         answer = {{"ok", false}, {"error", std::string("bad command: ") + error.what()}};
     } catch (const std::exception& error) {

@@ -636,6 +636,17 @@ bool ContentLibrary::LoadScene(const std::string& name, Scene& scene, std::vecto
         problems.push_back({file, "", "no such file"});
         return false;
     }
+    if (keepSceneDocuments_) {
+        auto kept = keptSceneDocuments_.find(name);
+        if (kept == keptSceneDocuments_.end()) {
+            nlohmann::json document;
+            if (!ReadDocument(dir_ / "scenes" / (name + ".json"), file, document, problems)) {
+                return false;
+            }
+            kept = keptSceneDocuments_.emplace(name, std::move(document)).first;
+        }
+        return LoadSceneDocument(kept->second, file, scene, problems);
+    }
     nlohmann::json document;
     if (!ReadDocument(dir_ / "scenes" / (name + ".json"), file, document, problems)) {
         return false;

@@ -62,6 +62,10 @@ public:
     bool LoadSceneDocument(const nlohmann::json& document, const std::string& file, Scene& scene,
                            std::vector<ContentProblem>& problems, std::vector<GameObject*>* roots = nullptr);
     bool SceneExists(const std::string& name) const;
+    // From now on each scene file is read once and loaded from what was read (an engine whose content
+    // folder does not change while it runs, such as a fuzz target's, loading the same few scenes
+    // many times a second). A file that does not read is tried again at the next load.
+    void KeepSceneDocuments() { keepSceneDocuments_ = true; }
 
     // Every scene and template of the folder (and the build list's scenes): loads each into a scratch
     // scene and reports every problem, the game's own checks included. With an asset decoder, also every
@@ -92,6 +96,8 @@ private:
     std::vector<std::string> loadingTemplates_;
     std::vector<SceneCheck> sceneChecks_;
     AssetDecoder decoder_;
+    bool keepSceneDocuments_ = false;
+    std::map<std::string, nlohmann::json> keptSceneDocuments_;
     // The assets the loads name while CheckAll runs (null otherwise).
     std::set<AssetUse>* usedAssets_ = nullptr;
 };
