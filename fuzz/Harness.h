@@ -179,6 +179,97 @@ inline std::vector<engine::ContentProblem> FeedCheck(engine::Engine& engine, con
     return engine.Content().CheckAll({});
 }
 
+// What the check needs of an answer, read without building it: whether it is one JSON object,
+// and its top-level "ok" and "error".
+class DriverAnswerShape : public nlohmann::json_sax<nlohmann::json> {
+public:
+    bool IsObject() const { return object_; }
+    bool HasOk() const { return ok_.has_value(); }
+    bool Ok() const { return ok_.value_or(false); }
+    bool HasErrorText() const { return errorText_; }
+
+    bool null() override { return Value(Kind::Other); }
+    bool boolean(bool value) override { return Value(value ? Kind::True : Kind::False); }
+    bool number_integer(number_integer_t /*value*/) override { return Value(Kind::Other); }
+    bool number_unsigned(number_unsigned_t /*value*/) override { return Value(Kind::Other); }
+    bool number_float(number_float_t /*value*/, const string_t& /*text*/) override {
+        return Value(Kind::Other);
+    }
+    bool string(string_t& /*value*/) override { return Value(Kind::Text); }
+    bool binary(binary_t& /*value*/) override { return Value(Kind::Other); }
+    bool start_object(std::size_t /*elements*/) override {
+        if (depth_ == 0) {
+            object_ = true;
+        } else {
+            Value(Kind::Other);
+        }
+        ++depth_;
+        return true;
+    }
+    bool key(string_t& name) override {
+        if (depth_ == 1) {
+            key_ = name;
+        }
+        return true;
+    }
+    bool end_object() override {
+        --depth_;
+        return true;
+    }
+    bool start_array(std::size_t /*elements*/) override {
+        Value(Kind::Other);
+        ++depth_;
+        return true;
+    }
+    bool end_array() override {
+        --depth_;
+        return true;
+    }
+    bool parse_error(std::size_t /*position*/, const std::string& /*last_token*/,
+                     const nlohmann::detail::exception& /*error*/) override {
+        return false;
+    }
+
+private:
+    enum class Kind { True, False, Text, Other };
+
+    // A value at the top level belongs to the key read last; the later of two equal keys counts,
+    // as it would in a parsed object.
+    bool Value(Kind kind) {
+        if (depth_ == 1 && key_ == "ok") {
+            ok_.reset();
+            if (kind == Kind::True || kind == Kind::False) {
+                ok_ = kind == Kind::True;
+            }
+        } else if (depth_ == 1 && key_ == "error") {
+            errorText_ = kind == Kind::Text;
+        }
+        return true;
+    }
+
+    int depth_ = 0;
+    bool object_ = false;
+    std::string key_;
+    std::optional<bool> ok_;
+    bool errorText_ = false;
+};
+
+// What breaks the driver's contract in the answer to a line (an answer that is not exactly one JSON
+// object line with "ok", a refusal without a reason), or an empty text.
+inline std::string DriverAnswerProblem(const std::string& line, const std::string& answer) {
+    if (answer.find('\n') != std::string::npos) {
+        return "the answer to " + line + " spans several lines: " + answer;
+    }
+    DriverAnswerShape shape;
+    if (!nlohmann::json::sax_parse(answer, &shape) || !shape.IsObject() || !shape.HasOk()) {
+        return "the answer to " + line + " is not {\"ok\": ...}: " + answer;
+    }
+    if (!shape.Ok() && !shape.HasErrorText()) {
+        return "the refusal of " + line + " gives no reason: " + answer;
+    }
+    return {};
+}
+
 // A headless engine for driver inputs showing a small scene of its content folder as it was just loaded.
 // Reading and building the scene would be most of what a short input costs, so it is loaded again only
 // after an input that may have changed it (one that ran a frame or loaded a scene); an input of refused
@@ -221,7 +312,7 @@ public:
             start = end + 1;
             const std::string answer = driver.Handle(line);
             if (!KnownSound(answer)) {
-                broken = AnswerProblem(line, answer);
+                broken = DriverAnswerProblem(line, answer);
                 if (!broken.empty()) {
                     break;
                 }
@@ -242,95 +333,6 @@ public:
     }
 
 private:
-    // What the check needs of an answer, read without building it: whether it is one JSON object,
-    // and its top-level "ok" and "error".
-    class AnswerShape : public nlohmann::json_sax<nlohmann::json> {
-    public:
-        bool IsObject() const { return object_; }
-        bool HasOk() const { return ok_.has_value(); }
-        bool Ok() const { return ok_.value_or(false); }
-        bool HasErrorText() const { return errorText_; }
-
-        bool null() override { return Value(Kind::Other); }
-        bool boolean(bool value) override { return Value(value ? Kind::True : Kind::False); }
-        bool number_integer(number_integer_t /*value*/) override { return Value(Kind::Other); }
-        bool number_unsigned(number_unsigned_t /*value*/) override { return Value(Kind::Other); }
-        bool number_float(number_float_t /*value*/, const string_t& /*text*/) override {
-            return Value(Kind::Other);
-        }
-        bool string(string_t& /*value*/) override { return Value(Kind::Text); }
-        bool binary(binary_t& /*value*/) override { return Value(Kind::Other); }
-        bool start_object(std::size_t /*elements*/) override {
-            if (depth_ == 0) {
-                object_ = true;
-            } else {
-                Value(Kind::Other);
-            }
-            ++depth_;
-            return true;
-        }
-        bool key(string_t& name) override {
-            if (depth_ == 1) {
-                key_ = name;
-            }
-            return true;
-        }
-        bool end_object() override {
-            --depth_;
-            return true;
-        }
-        bool start_array(std::size_t /*elements*/) override {
-            Value(Kind::Other);
-            ++depth_;
-            return true;
-        }
-        bool end_array() override {
-            --depth_;
-            return true;
-        }
-        bool parse_error(std::size_t /*position*/, const std::string& /*last_token*/,
-                         const nlohmann::detail::exception& /*error*/) override {
-            return false;
-        }
-
-    private:
-        enum class Kind { True, False, Text, Other };
-
-        // A value at the top level belongs to the key read last; the later of two equal keys counts,
-        // as it would in a parsed object.
-        bool Value(Kind kind) {
-            if (depth_ == 1 && key_ == "ok") {
-                ok_.reset();
-                if (kind == Kind::True || kind == Kind::False) {
-                    ok_ = kind == Kind::True;
-                }
-            } else if (depth_ == 1 && key_ == "error") {
-                errorText_ = kind == Kind::Text;
-            }
-            return true;
-        }
-
-        int depth_ = 0;
-        bool object_ = false;
-        std::string key_;
-        std::optional<bool> ok_;
-        bool errorText_ = false;
-    };
-
-    static std::string AnswerProblem(const std::string& line, const std::string& answer) {
-        if (answer.find('\n') != std::string::npos) {
-            return "the answer to " + line + " spans several lines: " + answer;
-        }
-        AnswerShape shape;
-        if (!nlohmann::json::sax_parse(answer, &shape) || !shape.IsObject() || !shape.HasOk()) {
-            return "the answer to " + line + " is not {\"ok\": ...}: " + answer;
-        }
-        if (!shape.Ok() && !shape.HasErrorText()) {
-            return "the refusal of " + line + " gives no reason: " + answer;
-        }
-        return {};
-    }
-
     // Most answers are the same few refusals; a text once found sound is not read again. The texts are
     // kept in places made at the start, so that keeping one allocates nothing: an input that leaves
     // more allocated than it found would be run again by the leak check.

@@ -6,6 +6,8 @@
 #include "../../fuzz/Harness.h"
 #include "support/TestSupport.h"
 
+#include "platform/audio/AudioSource.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,6 +89,97 @@ TEST_P(DriverFinding, EveryLineGetsOneSoundAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(FuzzFindings, DriverFinding, ::testing::ValuesIn(Findings("driver")), NameOf);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DriverFinding);
+
+// The fuzz target sees a broken driver only through this check: an answer it passes by mistake is a
+// fault the run never reports.
+TEST(DriverAnswerCheck, PassesSoundAnswersAndNamesEveryWayOneBreaks) {
+    struct Case {
+        const char* answer;
+        bool sound;
+    };
+    const Case cases[] = {
+        {R"({"ok":true})", true},
+        {R"({"buildIndex":-1,"name":"Sample","ok":true,"speed":1.0})", true},
+        {R"({"error":"the line is not JSON","ok":false})", true},
+        {R"({"objects":[{"ok":false}],"ok":true})", true},
+        {R"({"ok":false})", false},
+        {R"({"error":3,"ok":false})", false},
+        {R"({"error":{"text":"why"},"ok":false})", false},
+        {R"({"detail":{"error":"why"},"ok":false})", false},
+        {R"({"ok":"true"})", false},
+        {R"({"ok":[true]})", false},
+        {R"({"ok":null})", false},
+        {R"({"ok":true,"ok":1})", false},
+        {R"({"name":"Sample"})", false},
+        {R"({"inner":{"ok":true}})", false},
+        {R"([{"ok":true}])", false},
+        {R"({"ok":true} {"ok":true})", false},
+        {"{\"ok\":true}\n{\"ok\":true}", false},
+        {R"({"ok":true)", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fuzzharness::DriverAnswerProblem("the line", c.answer).empty(), c.sound) << c.answer;
+    }
+}
+
+// What an input finds of the sample scene: every object where it stands and the sounds playing.
+std::vector<std::string> LookAt(engine::Engine& engine) {
+    std::vector<std::string> seen{engine.GetSceneManager().ActiveSceneName()};
+    for (engine::GameObject* object : engine.GetScene().AllObjects()) {
+        const engine::Vec3 at = object->Position();
+        const auto* sound = object->GetComponent<engine::AudioSource>();
+        seen.push_back(object->Path() + (object->ActiveInHierarchy() ? " active" : " inactive") + " at " +
+                       std::to_string(at.x) + "," + std::to_string(at.y) +
+                       (sound != nullptr && sound->IsPlaying() ? " playing" : ""));
+    }
+    return seen;
+}
+
+// One engine serves every input of a run, so whatever an input changed must be gone before the next,
+// or a finding would not play again on an engine of its own. An input that only asks is left alone.
+TEST(DriverStage, EveryInputFindsTheSceneAsFirstLoaded) {
+    struct Case {
+        const char* what;
+        const char* lines;
+        bool reloads;
+    };
+    const Case cases[] = {
+        {"lines that are refused", "not json\n{\"cmd\":\"fly\"}\n[1]", false},
+        {"questions",
+         R"({"cmd":"texts"})"
+         "\n"
+         R"({"cmd":"find","name":"Go"})"
+         "\n"
+         R"({"cmd":"digest"})",
+         false},
+        {"a press that plays a sound", R"({"cmd":"press","text":"GO"})", true},
+        {"frames", R"({"cmd":"step","frames":5})", true},
+        {"a touch", R"({"cmd":"touch","phase":"Began","screen":[180,320]})", true},
+        {"another scene", R"({"cmd":"load","scene":"BattleTestLevel"})", true},
+        {"a step past the frame budget, then a tap",
+         R"({"cmd":"step","frames":100000})"
+         "\n"
+         R"({"cmd":"tap","screen":[180,320]})",
+         true},
+        {"a quit, then lines never read",
+         R"({"cmd":"press","text":"GO"})"
+         "\n"
+         R"({"cmd":"quit"})"
+         "\n"
+         R"({"cmd":"step"})",
+         true},
+    };
+    fuzzharness::DriverStage stage(testsupport::FixturesDir(), "Sample");
+    const std::vector<std::string> asLoaded = LookAt(stage.GetEngine());
+    ASSERT_GT(asLoaded.size(), 5U);
+    for (const Case& c : cases) {
+        const int loads = stage.GetEngine().GetSceneManager().LoadsCompleted();
+        EXPECT_EQ(stage.Feed(c.lines), "") << c.what;
+        EXPECT_EQ(stage.GetEngine().GetSceneManager().LoadsCompleted() != loads, c.reloads) << c.what;
+        EXPECT_EQ(LookAt(stage.GetEngine()), asLoaded) << c.what;
+    }
+}
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SceneFinding);
 
 }  // namespace

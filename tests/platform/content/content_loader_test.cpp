@@ -142,4 +142,16 @@ TEST_F(ContentTest, NamesCannotEscapeTheContentFolder) {
     EXPECT_FALSE(engine_->Content().AssetExists(engine::AssetKind::Picture, "../scenes/Good.json"));
 }
 
+TEST_F(ContentTest, AKeptSceneIsLoadedAsFirstReadAndOneThatDidNotReadIsReadAgain) {
+    engine_->Content().KeepSceneDocuments();
+    EXPECT_TRUE(LoadText("Kept", R"({"objects": [{"name": "First"}]})").empty());
+    EXPECT_TRUE(LoadText("Kept", R"({"objects": [{"name": "Second"}]})").empty());
+    EXPECT_EQ(engine_->GetScene().FindAllByName("First").size(), 2U);
+    EXPECT_TRUE(engine_->GetScene().FindAllByName("Second").empty());
+
+    EXPECT_FALSE(LoadText("Mended", R"({"objects": [)").empty());
+    EXPECT_TRUE(LoadText("Mended", R"({"objects": [{"name": "Mended"}]})").empty());
+    EXPECT_EQ(engine_->GetScene().FindAllByName("Mended").size(), 1U);
+}
+
 }  // namespace
