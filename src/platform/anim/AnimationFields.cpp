@@ -5,6 +5,8 @@
 #include <array>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -358,6 +360,23 @@ void FieldTraits<AnimationState>::Hash(const AnimationState& value, StateHasher&
     out.Key("when", false);
     FieldTraits<std::map<std::string, bool>>::Hash(value.when, out);
     out.Raw('}');
+}
+
+bool FieldTraits<AnimationClips>::Load(AnimationClips& out, const json& in, FieldReader& reader) {
+    std::vector<AnimationState> states;
+    const bool ok = FieldTraits<std::vector<AnimationState>>::Load(states, in, reader);
+    if (in.is_array()) {  // anything else leaves the states as they were
+        out = AnimationClips(std::move(states));
+    }
+    return ok;
+}
+
+json FieldTraits<AnimationClips>::Save(const AnimationClips& value, const FieldWriter& writer) {
+    return FieldTraits<std::vector<AnimationState>>::Save(value.States(), writer);
+}
+
+void FieldTraits<AnimationClips>::Hash(const AnimationClips& value, StateHasher& out) {
+    FieldTraits<std::vector<AnimationState>>::Hash(value.States(), out);
 }
 
 }  // namespace engine

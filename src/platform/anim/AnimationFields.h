@@ -2,6 +2,7 @@
 // read with its problems reported at its JSON pointer.
 #pragma once
 
+#include "platform/anim/AnimationClips.h"
 #include "platform/anim/AnimationState.h"
 #include "platform/content/TypeRegistry.h"
 
@@ -48,6 +49,14 @@ struct FieldTraits<AnimationState> {
     static bool Load(AnimationState& out, const json& in, FieldReader& reader);
     static json Save(const AnimationState& value, const FieldWriter& writer);
     static void Hash(const AnimationState& value, StateHasher& out);
+};
+
+// A list of states, read whole into a new table: copies that shared the old one keep it.
+template <>
+struct FieldTraits<AnimationClips> {
+    static bool Load(AnimationClips& out, const json& in, FieldReader& reader);
+    static json Save(const AnimationClips& value, const FieldWriter& writer);
+    static void Hash(const AnimationClips& value, StateHasher& out);
 };
 
 // Numbers per key of a track property (0 for "sprite", whose keys only carry times); -1 if unknown.

@@ -4,6 +4,7 @@
 // It runs on game time, so it stands still at speed 0.
 #pragma once
 
+#include "platform/anim/AnimationClips.h"
 #include "platform/anim/AnimationState.h"
 #include "platform/content/AssetNames.h"
 #include "platform/content/Binding.h"
@@ -33,7 +34,8 @@ public:
     void Update() override;
 
     std::map<std::string, bool> parameters;
-    std::vector<AnimationState> states;
+    // Shared with the animator's copies; change it through states.Edit().
+    AnimationClips states;
 
 private:
     // An animated object's pose when the animator woke; offsets, turns and scales apply to it.

@@ -413,4 +413,56 @@ TEST_F(AnimatorTest, BadStatesAreReportedAtTheirPointer) {
     }
 }
 
+// Copies of an object share its states; each keeps its own flags, state and time, and a copy that changes
+// its states gets its own table.
+TEST_F(AnimatorTest, CopiesShareTheirStatesButPlayOnTheirOwn) {
+    const auto turn = [](float degrees) {
+        json keys = json::array();
+        keys.push_back({{"time", 0}, {"value", {0}}});
+        keys.push_back({{"time", 1}, {"value", {degrees}}});
+        return json{{"target", "Barrel"}, {"property", "rotation"}, {"keys", keys}};
+    };
+    json attack = {{"name", "Attack"}, {"when", {{"isAttack", true}}}, {"length", 2}};
+    attack["tracks"] = json::array({turn(40)});
+    json idle = {{"name", "Idle"}, {"length", 2}};
+    idle["tracks"] = json::array({turn(20)});
+    engine::Animator& source = Load({{"states", json::array({attack, idle})}});
+    engine::Scene& scene = engine_->GetScene();
+    engine::GameObject& first = scene.Instantiate(source.Object(), {5, 0, 0}, 0);
+    engine::GameObject& second = scene.Instantiate(source.Object(), {-5, 0, 0}, 0);
+    auto& firstAnimator = *first.GetComponent<engine::Animator>();
+    auto& secondAnimator = *second.GetComponent<engine::Animator>();
+    EXPECT_TRUE(firstAnimator.states.SharesWith(source.states));
+    EXPECT_TRUE(secondAnimator.states.SharesWith(source.states));
+
+    firstAnimator.SetBool("isAttack", true);
+    Step(*engine_, 2, 0.25F);
+    struct Played {
+        const char* what;
+        engine::GameObject* object;
+        std::string state;
+        bool attacking;
+        float rotation;  // the barrel rests at 30 degrees
+    };
+    const std::vector<Played> played = {
+        {"the source", &source.Object(), "Idle", false, 40},
+        {"the attacking copy", &first, "Attack", true, 50},
+        {"the idle copy", &second, "Idle", false, 40},
+    };
+    for (const Played& p : played) {
+        const auto& animator = *p.object->GetComponent<engine::Animator>();
+        EXPECT_EQ(animator.CurrentState(), p.state) << p.what;
+        EXPECT_EQ(animator.GetBool("isAttack"), p.attacking) << p.what;
+        EXPECT_FLOAT_EQ(animator.StateTime(), 0.5F) << p.what;
+        EXPECT_NEAR(p.object->FindChild("Barrel")->LocalRotation(), p.rotation, 1e-4) << p.what;
+    }
+
+    secondAnimator.states.Edit()[1].name = "Rest";
+    EXPECT_FALSE(secondAnimator.states.SharesWith(source.states));
+    EXPECT_TRUE(firstAnimator.states.SharesWith(source.states));
+    EXPECT_EQ(source.states[1].name, "Idle");
+    EXPECT_EQ(firstAnimator.states[1].name, "Idle");
+    EXPECT_EQ(secondAnimator.states[1].name, "Rest");
+}
+
 }  // namespace
