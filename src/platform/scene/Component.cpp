@@ -38,9 +38,6 @@ Hooks HooksOfKind(KindId kind) {
                                                 : kAllHooks;
 }
 
-Scene& Component::GetScene() const {
-    return core_->GetScene();
-}
 Engine& Component::GetEngine() const {
     return GetServices().Get<Engine>();
 }

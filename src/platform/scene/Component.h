@@ -59,7 +59,8 @@ public:
     Component& operator=(Component&&) = delete;
     virtual ~Component() = default;
 
-    GameObject& Object() const { return *object_; }
+    // Defined in GameObject.h, where the object is known to be its core.
+    inline GameObject& Object() const;
     Scene& GetScene() const;
     Engine& GetEngine() const;
     // The engine's subsystems by the type asked for (Services::Get).
@@ -96,9 +97,8 @@ private:
     friend class GameObject;
     friend class Scene;
 
-    GameObject* object_ = nullptr;
-    // The same object, as much of it as this class can see without including it.
-    const ObjectCore* core_ = nullptr;
+    // The object this is attached to, as much of it as this class can see without including it.
+    ObjectCore* core_ = nullptr;
     KindId kind_ = kNoKind;
     std::uint64_t creationOrder_ = 0;
     bool enabled_ = true;

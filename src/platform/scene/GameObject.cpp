@@ -23,9 +23,8 @@ Vec3 PlaceUnder(const GameObject::WorldTransform& parent, Vec3 local) {
 
 }  // namespace
 
-GameObject::GameObject(Scene& scene, ObjectOwner& owner, ObjectId id, std::uint32_t slot, std::string name,
-                       bool isTemplate)
-    : ObjectCore(scene, owner, id, slot, isTemplate), name_(std::move(name)) {}
+GameObject::GameObject(ObjectOwner& owner, ObjectId id, std::uint32_t slot, std::string name, bool isTemplate)
+    : ObjectCore(owner, id, slot, isTemplate), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
@@ -235,7 +234,6 @@ bool GameObject::IsDescendantOf(const GameObject& ancestor) const {
 
 void GameObject::Attach(std::unique_ptr<Component> component, KindId kind) {
     Component& attached = *component;
-    attached.object_ = this;
     attached.core_ = this;
     attached.kind_ = kind;
     const std::size_t index = components_.size();

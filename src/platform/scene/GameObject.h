@@ -147,8 +147,7 @@ public:
 
 private:
     friend class Scene;
-    GameObject(Scene& scene, ObjectOwner& owner, ObjectId id, std::uint32_t slot, std::string name,
-               bool isTemplate);
+    GameObject(ObjectOwner& owner, ObjectId id, std::uint32_t slot, std::string name, bool isTemplate);
     void RefreshActiveInHierarchy(bool parentActive);
     WorldTransform WorldBelowParent() const;
     Vec3 PositionBelowParent() const;
@@ -174,5 +173,10 @@ private:
     // Per trigger hook, a bit per component (the first 32) whose class overrides it.
     std::array<std::uint32_t, 3> hearing_{};
 };
+
+// A component's core is always a GameObject's base: the objects are the only cores there are.
+inline GameObject& Component::Object() const {
+    return static_cast<GameObject&>(*core_);
+}
 
 }  // namespace engine

@@ -19,7 +19,8 @@ public:
     ObjectCore& operator=(ObjectCore&&) = delete;
 
     ObjectId Id() const { return id_; }
-    Scene& GetScene() const { return *scene_; }
+    // Defined in Scene.h: the one owner there is, is the scene.
+    inline Scene& GetScene() const;
     // A handle that resolves to this object until its destruction takes effect.
     ObjectHandle Handle() const { return {owner_->Slots(), slot_, id_}; }
 
@@ -27,10 +28,8 @@ public:
     bool IsTemplate() const { return template_; }
 
 protected:
-    // scene and owner are the same scene: the one as its users know it, the other as its objects report
-    // to it (this header cannot tell that one is the other).
-    ObjectCore(Scene& scene, ObjectOwner& owner, ObjectId id, std::uint32_t slot, bool isTemplate)
-        : scene_(&scene), owner_(&owner), id_(id), slot_(slot), template_(isTemplate) {}
+    ObjectCore(ObjectOwner& owner, ObjectId id, std::uint32_t slot, bool isTemplate)
+        : owner_(&owner), id_(id), slot_(slot), template_(isTemplate) {}
     ~ObjectCore() = default;
 
 private:
@@ -38,7 +37,6 @@ private:
     friend class GameObject;
     friend class Scene;
 
-    Scene* scene_;
     ObjectOwner* owner_;
     ObjectId id_;
     std::uint32_t slot_;

@@ -19,6 +19,11 @@ constexpr double kWaitSlack = 1e-6;
 
 Scene::Scene(Services& services) : ObjectOwner(services) {}
 
+// Here rather than with the rest of Component: only where Scene is known can an owner be taken for it.
+Scene& Component::GetScene() const {
+    return core_->GetScene();
+}
+
 Engine& Scene::GetEngine() const {
     return GetServices().Get<Engine>();
 }
@@ -38,7 +43,7 @@ GameObject& Scene::NewObject(std::string name, GameObject* parent, bool isTempla
         owned_.emplace_back();
     }
     const ObjectId id = nextId_++;
-    owned_[slot].reset(new GameObject(*this, *this, id, slot, std::move(name), isTemplate));
+    owned_[slot].reset(new GameObject(*this, id, slot, std::move(name), isTemplate));
     table_[slot] = {owned_[slot].get(), id};
     GameObject& object = *owned_[slot];
     object.parent_ = parent;
@@ -85,7 +90,7 @@ std::vector<Component*> Scene::FindAllOfKind(KindId kind) const {
 }
 
 void Scene::RegisterComponent(Component& component) {
-    if (component.object_->IsTemplate()) {
+    if (component.Object().IsTemplate()) {
         return;
     }
     component.creationOrder_ = nextCreationOrder_++;
@@ -102,7 +107,7 @@ void Scene::RegisterComponent(Component& component) {
 }
 
 void Scene::WakeComponent(Component& component) {
-    GameObject& object = *component.object_;
+    GameObject& object = component.Object();
     if (!object.ActiveInHierarchy() || component.awoken_) {
         return;
     }
@@ -131,7 +136,7 @@ void Scene::EndConstruction() {
     constructed_.clear();
     // Each component is still attached: nothing is deleted before the end of the frame.
     for (Component* component : built) {
-        if (!component->object_->removed_) {
+        if (!component->Object().removed_) {
             WakeComponent(*component);
         }
     }
@@ -443,7 +448,7 @@ void Scene::CompactRegistries() {
     }
     registriesDirty_ = false;
     // Only the lists that held a removed object can have anything to drop.
-    const auto removedComponent = [](const Component* c) { return c == nullptr || c->object_->removed_; };
+    const auto removedComponent = [](const Component* c) { return c == nullptr || c->Object().removed_; };
     for (std::size_t kind = 0; kind < kindsToCompact_.size(); ++kind) {
         if (kindsToCompact_[kind] != 0 && kind < kinds_.size()) {
             auto& members = kinds_[kind];
@@ -538,7 +543,7 @@ void Scene::RunStarts() {
     std::vector<Component*> starting = std::move(pendingStarts_);
     pendingStarts_.clear();
     for (Component* component : starting) {
-        if (component->object_->removed_ || component->started_) {
+        if (component->Object().removed_ || component->started_) {
             continue;
         }
         if (!component->IsActiveAndEnabled()) {
@@ -560,7 +565,7 @@ void Scene::RunUpdates(const std::vector<KindId>& order) {
         // Updates may spawn and so grow the list: an index stays valid where an iterator would not.
         for (std::size_t i = 0; i < kinds_[kind].size(); ++i) {  // NOLINT(modernize-loop-convert)
             Component* component = kinds_[kind][i];
-            const GameObject* object = component->object_;
+            const auto* object = static_cast<const GameObject*>(component->core_);
             // IsActiveAndEnabled, read in place: this loop runs for every component every frame.
             if (component->started_ && component->enabled_ && object != nullptr &&
                 object->activeInHierarchy_ && !object->removed_ &&

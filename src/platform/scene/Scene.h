@@ -230,4 +230,9 @@ private:
     bool clearing_ = false;
 };
 
+// Scene is the only class derived from ObjectOwner, so an object's owner is always its scene.
+inline Scene& ObjectCore::GetScene() const {
+    return static_cast<Scene&>(*owner_);
+}
+
 }  // namespace engine
