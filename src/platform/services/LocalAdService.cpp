@@ -4,13 +4,12 @@
 #include "platform/services/LocalAdService.h"
 
 #include "platform/input/Input.h"
+#include "platform/services/LocalScreen.h"
 
 namespace engine {
 
 namespace {
 
-constexpr float kScreenWidth = Input::kReferenceWidth;
-constexpr float kScreenHeight = Input::kReferenceHeight;
 constexpr float kCloseMargin = 36;
 
 constexpr int kClose = 0;

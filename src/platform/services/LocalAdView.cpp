@@ -3,16 +3,13 @@
 #include "platform/services/LocalAdView.h"
 
 #include "platform/content/Fonts.h"
-#include "platform/input/Input.h"
 #include "platform/render/RenderList.h"
 #include "platform/services/LocalAdService.h"
+#include "platform/services/LocalScreen.h"
 
 namespace engine {
 
 namespace {
-
-constexpr float kScreenWidth = Input::kReferenceWidth;
-constexpr float kScreenHeight = Input::kReferenceHeight;
 
 constexpr Color kBannerBack = Color::FromBytes(250, 246, 236);
 constexpr Color kBannerEdge = Color::FromBytes(214, 120, 38);

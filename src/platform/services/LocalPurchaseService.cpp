@@ -3,13 +3,12 @@
 #include "platform/services/LocalPurchaseService.h"
 
 #include "platform/input/Input.h"
+#include "platform/services/LocalScreen.h"
 
 namespace engine {
 
 namespace {
 
-constexpr float kScreenWidth = Input::kReferenceWidth;
-constexpr float kScreenHeight = Input::kReferenceHeight;
 constexpr float kPanelWidth = 880;
 constexpr float kPanelHeight = 640;
 constexpr float kButtonWidth = 340;

@@ -3,16 +3,13 @@
 #include "platform/services/LocalPurchaseView.h"
 
 #include "platform/content/Fonts.h"
-#include "platform/input/Input.h"
 #include "platform/render/RenderList.h"
 #include "platform/services/LocalPurchaseService.h"
+#include "platform/services/LocalScreen.h"
 
 namespace engine {
 
 namespace {
-
-constexpr float kScreenWidth = Input::kReferenceWidth;
-constexpr float kScreenHeight = Input::kReferenceHeight;
 
 constexpr Color kShade = Color::FromBytes(0, 0, 0, 150);
 constexpr Color kPanel = Color::FromBytes(248, 249, 251);
