@@ -482,11 +482,17 @@ TEST_F(PictureChanges, APictureFieldSetByNameIsDrawnFromTheNextList) {
 
         testsupport::SetField(*engine_, component, "sprite", nullptr);
         EXPECT_EQ(testsupport::Field(*engine_, component, "sprite"), nullptr);
+        // Still drawn, as one plain quad (a tiled sprite has nothing to repeat); the list's labels and lines
+        // carry no picture to look at.
         const engine::RenderList cleared = Build(*engine_);
-        ASSERT_FALSE(cleared.Items().empty());
+        std::size_t quads = 0;
         for (const DrawItem& item : cleared.Items()) {
-            EXPECT_TRUE(item.quad.picture.Empty());
+            if (item.kind == DrawItem::Kind::Quad) {
+                ++quads;
+                EXPECT_TRUE(item.quad.picture.Empty());
+            }
         }
+        EXPECT_EQ(quads, 1U);
     }
 }
 
