@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -194,6 +195,92 @@ TEST_F(PhysicsTest, HandlersMaySpawnAndDestroyDuringDelivery) {
     };
     testsupport::Step(*engine_, 10, 0.1F);
     EXPECT_EQ(spawned, 20);
+}
+
+TEST_F(PhysicsTest, WhatTheFirstOfSeveralListenersDoesDecidesWhoElseHears) {
+    enum class First { kNothing, kDeactivates, kDestroys, kAddsAListener };
+    const std::vector<std::string> both{"Enter:A", "Stay:A"};
+    const std::vector<std::string> enterOnly{"Enter:A"};
+    const std::vector<std::string> none;
+    struct Case {
+        const char* name;
+        int listeners;
+        First first;
+        std::vector<std::string> firstHears;
+        std::vector<std::string> othersHear;
+        // Whether the contact ends, so that the ball hears it go with the next step.
+        bool ends;
+    };
+    // An inactive object hears nothing more at once; a destroyed one is a full member of the scene until
+    // the end of the frame.
+    const std::vector<Case> cases{
+        {"one, does nothing", 1, First::kNothing, both, none, false},
+        {"two, do nothing", 2, First::kNothing, both, both, false},
+        {"three, do nothing", 3, First::kNothing, both, both, false},
+        {"one, deactivates", 1, First::kDeactivates, enterOnly, none, true},
+        {"two, the first deactivates", 2, First::kDeactivates, enterOnly, none, true},
+        {"three, the first deactivates", 3, First::kDeactivates, enterOnly, none, true},
+        {"one, destroys", 1, First::kDestroys, both, none, true},
+        {"two, the first destroys", 2, First::kDestroys, both, both, true},
+        {"three, the first destroys", 3, First::kDestroys, both, both, true},
+        {"one, adds a listener", 1, First::kAddsAListener, both, none, false},
+        {"two, the first adds a listener", 2, First::kAddsAListener, both, both, false},
+        {"three, the first adds a listener", 3, First::kAddsAListener, both, both, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        // The collider comes first, so the first listener is not the object's first component.
+        GameObject& range = engine_->GetScene().CreateObject("Range");
+        range.AddComponent<engine::CircleCollider2D>().radius = 2;
+        // What each listener heard, kept here since a destroyed object takes its listeners along.
+        std::vector<std::vector<std::string>> heard(static_cast<std::size_t>(c.listeners));
+        std::vector<std::string> heardByAdded;
+        for (std::size_t i = 0; i < heard.size(); ++i) {
+            range.AddComponent<Probe>().onContact = [&c, &heard, &heardByAdded, i](
+                                                        Probe& self, const std::string& what,
+                                                        engine::Collider2D& other) {
+                heard[i].push_back(what + ":" + other.Object().Name());
+                if (i != 0 || what != "Enter") {
+                    return;
+                }
+                switch (c.first) {
+                    case First::kNothing:
+                        break;
+                    case First::kDeactivates:
+                        self.Object().SetActive(false);
+                        break;
+                    case First::kDestroys:
+                        self.GetScene().Destroy(&self.Object());
+                        break;
+                    case First::kAddsAListener:
+                        self.Object().AddComponent<Probe>().onContact =
+                            [&heardByAdded](Probe&, const std::string& addedWhat,
+                                            engine::Collider2D& addedOther) {
+                                heardByAdded.push_back(addedWhat + ":" + addedOther.Object().Name());
+                            };
+                        break;
+                }
+            };
+        }
+        GameObject& ball = Ball("A", {0.5F, 0});
+        // One step: the enter, then the stay.
+        testsupport::Step(*engine_, 1, engine::Time::kPhysicsStep);
+
+        EXPECT_EQ(heard.front(), c.firstHears) << c.name;
+        for (std::size_t i = 1; i < heard.size(); ++i) {
+            EXPECT_EQ(heard[i], c.othersHear) << c.name << ", listener " << i + 1;
+        }
+        if (c.first == First::kAddsAListener) {
+            // A listener added by a handler is not called for the contact being delivered.
+            EXPECT_EQ(std::count(heardByAdded.begin(), heardByAdded.end(), "Enter:A"), 0) << c.name;
+        }
+        // The other side hears the enter whatever the range's handlers did, and the exit once they
+        // ended the contact.
+        const Probe& ballProbe = *ball.GetComponent<Probe>();
+        EXPECT_EQ(Count(ballProbe, "Enter:Range"), 1) << c.name;
+        testsupport::Step(*engine_, 1, engine::Time::kPhysicsStep);
+        EXPECT_EQ(Count(ballProbe, "Exit:Range"), c.ends ? 1 : 0) << c.name;
+    }
 }
 
 TEST_F(PhysicsTest, PointQueryPrefersTheLowestZAndSkipsTheIgnoredLayer) {
