@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace engine {
 
@@ -24,9 +25,11 @@ struct PhysicsContactEdge {
     PhysicsContactEdge* next = nullptr;
 };
 
-// What each step's contact tests read comes first and fills one cache line; the shapes Box2D's own
-// tests take are made from it when needed, so a body stays small and the walks over contacts touch
-// little memory.
+// A body is two cache lines, each body starting its own. The first holds what the shape tests read for
+// every contact (placement, shape, proxy, the step its box changed, the flags) and the collider; the
+// second what making a pair, gathering a touching one and delivering it read (layer, slot, generation,
+// object) and the body's contacts. The shapes Box2D's own tests take are made from the first when needed, so
+// a body stays small and the walks over contacts touch little memory.
 struct alignas(64) PhysicsBody {
     b2Transform transform;
     // A circle's centre, or a box's, in the body's frame.
@@ -53,6 +56,8 @@ struct alignas(64) PhysicsBody {
     std::uint32_t generation = 0;
     PhysicsContactEdge* contacts = nullptr;  // newest first
 };
+static_assert(offsetof(PhysicsBody, object) <= 64,
+              "what the shape tests read stays in a body's first cache line");
 
 namespace {
 

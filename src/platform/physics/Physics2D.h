@@ -114,7 +114,9 @@ private:
     Log& log_;
     std::unique_ptr<TriggerBroadPhase> broadPhase_;
     std::array<std::uint32_t, 32> layerMasks_{};
-    // Bodies and contacts keep their addresses; freed slots are reused.
+    // Bodies keep their addresses and freed slots are reused. Contacts stay where they are until the
+    // step lays them all out again (LayOutContacts), so only the contact list, the pair table and the
+    // bodies' own lists point at them.
     std::vector<Body*> bodies_;  // by slot, kept in blocks so that walks over bodies stay near in memory
     std::vector<std::vector<Body>> bodyBlocks_;
     std::vector<std::uint32_t> freeBodies_;
