@@ -9,6 +9,7 @@
 #include "platform/backend/sdl/SdlWindow.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/scene/GameObject.h"
 #include "platform/services/LocalAdService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UISystem.h"
