@@ -17,6 +17,17 @@
 #include <system_error>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define PATHGUARD_TRACKS_LEAKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PATHGUARD_TRACKS_LEAKS 1
+#endif
+#endif
+#ifdef PATHGUARD_TRACKS_LEAKS
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 using engine::Color;
@@ -25,6 +36,11 @@ using engine::RenderList;
 class SdlWindowResetTest : public testing::Test {
 protected:
     void SetUp() override {
+#ifdef PATHGUARD_TRACKS_LEAKS
+        // The display's GL driver keeps what it allocates for the process; only the window's own
+        // tests open one in-process, so its allocations are left out of the leak check here.
+        __lsan_disable();
+#endif
         dir_ = testsupport::TempDir("sdl_window");
         WritePicture(0xFF20A020U);
         // A window nobody sees; SDL picks the renderer it would pick on a desktop.
@@ -43,6 +59,9 @@ protected:
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
+#ifdef PATHGUARD_TRACKS_LEAKS
+        __lsan_enable();
+#endif
     }
 
     // The picture the list shows over the whole screen: 2x2 texels of one colour.
