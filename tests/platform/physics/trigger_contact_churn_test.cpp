@@ -5,6 +5,7 @@
 
 #include "platform/Probe.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <map>
 #include <ostream>
 #include <set>
@@ -40,17 +40,6 @@ constexpr int kBalls = 1000;
 constexpr int kPlacedAtStart = 780;
 constexpr int kSteps = 12;
 constexpr int kBallLayer = 8;
-
-class Lcg {
-public:
-    std::uint32_t Next(std::uint32_t below) {
-        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<std::uint32_t>(state_ >> 33U) % below;
-    }
-
-private:
-    std::uint64_t state_ = 12345;
-};
 
 struct Ball {
     GameObject* object = nullptr;
@@ -111,7 +100,7 @@ protected:
             }
         }
         for (int i = 0; i < kBalls; ++i) {
-            AddBall(i < kPlacedAtStart ? static_cast<int>(random_.Next(kColumns * kRows)) : -1);
+            AddBall(i < kPlacedAtStart ? random_.Range(0, kColumns * kRows) : -1);
         }
     }
 
@@ -134,7 +123,7 @@ protected:
             return;
         }
         const engine::Vec3 centre = ranges_[static_cast<std::size_t>(range)]->Position();
-        const auto offset = [this] { return static_cast<float>(random_.Next(201)) / 100.0F - 1.0F; };
+        const auto offset = [this] { return static_cast<float>(random_.Range(0, 201)) / 100.0F - 1.0F; };
         const float dx = offset();
         const float dy = offset();
         ball.object->SetPosition({centre.x + dx * 0.7F, centre.y + dy * 0.7F, 0});
@@ -146,7 +135,7 @@ protected:
     void Churn() {
         switchedOff_.assign(ranges_.size(), false);
         for (std::size_t i = 0; i < ranges_.size(); ++i) {
-            const std::uint32_t roll = random_.Next(100);
+            const int roll = random_.Range(0, 100);
             if (rangeOn_[i] ? roll < 6 : roll < 50) {
                 rangeOn_[i] = !rangeOn_[i];
                 switchedOff_[i] = !rangeOn_[i];
@@ -155,7 +144,7 @@ protected:
         }
         std::vector<Ball> kept;
         for (Ball& ball : balls_) {
-            const std::uint32_t roll = random_.Next(100);
+            const int roll = random_.Range(0, 100);
             if (!ball.enabled) {
                 if (roll < 50) {
                     ball.object->GetComponent<engine::CircleCollider2D>()->SetEnabled(true);
@@ -168,19 +157,19 @@ protected:
                     ball.object->GetComponent<engine::CircleCollider2D>()->SetEnabled(false);
                     ball.enabled = false;
                 } else if (roll < 30) {
-                    Place(ball, static_cast<int>(random_.Next(kColumns * kRows)));
+                    Place(ball, random_.Range(0, kColumns * kRows));
                 }
             } else if (roll < 8) {
                 engine_->GetScene().Destroy(ball.object);
                 continue;
             } else if (roll < 50) {
-                Place(ball, static_cast<int>(random_.Next(kColumns * kRows)));
+                Place(ball, random_.Range(0, kColumns * kRows));
             }
             kept.push_back(ball);
         }
         balls_ = std::move(kept);
         for (int i = 0; i < 20; ++i) {
-            AddBall(static_cast<int>(random_.Next(kColumns * kRows)));
+            AddBall(random_.Range(0, kColumns * kRows));
         }
     }
 
@@ -190,7 +179,7 @@ protected:
     std::vector<bool> switchedOff_;  // in this step's churn
     std::vector<Ball> balls_;
     int made_ = 0;
-    Lcg random_;
+    engine::Random random_{12345};
 };
 
 TEST_F(TriggerContactChurnTest, EveryComponentHearsExactlyThePairsThatTouchInOrder) {
