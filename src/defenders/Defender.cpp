@@ -1,5 +1,6 @@
 // Range contacts drive the behaviours: any collider inside the range (an enemy, a projectile, another
-// defender's range) makes the behaviour choose its target afresh from the whole enemy list.
+// defender's range) makes the behaviour choose its target from the whole enemy list (once per physics
+// step; the step's later contacts reuse the choice while it holds).
 #include "defenders/Defender.h"
 
 #include "battle/Enemy.h"
@@ -8,9 +9,6 @@
 #include "defenders/StableDefender.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/Scene.h"
-
-#include <vector>
 
 namespace game {
 
@@ -34,28 +32,28 @@ void Defender::Reflect(engine::TypeBuilder<Defender>& type) {
     type.Field("defenderCost", &Defender::defenderCost);
 }
 
+void Defender::Awake() {
+    fire_ = IsFireDefender(Object());
+}
+
 void Defender::OnTriggerStay2D(engine::Collider2D& /*other*/) {
-    // The scene keeps its enemy list between calls, so each contact gets the current list without a
-    // scene walk; the behaviours only read it before they act.
-    const std::vector<Enemy*>& enemies = GetScene().ActiveOf<Enemy>();
     engine::GameObject& self = Object();
-    if (IsFireDefender(self)) {
+    if (fire_) {
         if (RotatebleDefender* rotating = rotating_.Of(self)) {
-            rotating->UpdateTarget(enemies);
+            rotating->UpdateTarget();
         }
         return;
     }
     if (StableDefender* stable = stable_.Of(self)) {
-        stable->UpdateTarget(enemies);
+        stable->UpdateTarget();
     }
 }
 
 void Defender::OnTriggerExit2D(const engine::TriggerExit2D& /*exit*/) {
-    engine::GameObject& self = Object();
-    if (IsFireDefender(self)) {
+    if (fire_) {
         return;
     }
-    if (auto* stable = self.GetComponent<StableDefender>()) {
+    if (StableDefender* stable = stable_.Of(Object())) {
         stable->OutOfBoundEnemy();
     }
 }

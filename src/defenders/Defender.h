@@ -20,6 +20,7 @@ public:
 
     int GetDefenderCost() const { return defenderCost; }
 
+    void Awake() override;
     void OnTriggerStay2D(engine::Collider2D& other) override;
     void OnTriggerExit2D(const engine::TriggerExit2D& exit) override;
 
@@ -45,6 +46,9 @@ private:
         T* found_ = nullptr;
     };
 
+    // Told by the name when the defender wakes, as the towers tell theirs: the fire turret turns, the
+    // others do not.
+    bool fire_ = false;
     Sibling<RotatebleDefender> rotating_;
     Sibling<StableDefender> stable_;
 };

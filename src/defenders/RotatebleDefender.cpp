@@ -52,8 +52,8 @@ void RotatebleDefender::Update() {
     canCreateNewProjectile = live == nullptr || live->getCanDestroyObject();
 }
 
-void RotatebleDefender::UpdateTarget(const std::vector<Enemy*>& enemies) {
-    Enemy* target = ChooseTarget(*this, enemies, transformPaths, canSelectNewEnemy, choice);
+void RotatebleDefender::UpdateTarget() {
+    Enemy* target = ChooseTarget(*this, transformPaths, canSelectNewEnemy, choice);
     if (target != nullptr) {
         detectedEnemy = target;
         RotationalMove(target);

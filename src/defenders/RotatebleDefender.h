@@ -21,7 +21,8 @@ public:
 
     static void Reflect(engine::TypeBuilder<RotatebleDefender>& type);
 
-    void UpdateTarget(const std::vector<Enemy*>& enemies);
+    // A range contact: choose the target from the scene's enemies and act on it.
+    void UpdateTarget();
     void RotationalMove(Enemy* enemy);
     void DestroyProjectile() { game::DestroyProjectile(GetScene(), projectiles); }
     bool GetCanCreateNewProjectile() const { return canCreateNewProjectile; }

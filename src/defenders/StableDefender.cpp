@@ -69,8 +69,8 @@ void StableDefender::Update() {
     }
 }
 
-void StableDefender::UpdateTarget(const std::vector<Enemy*>& enemies) {
-    Enemy* target = ChooseTarget(*this, enemies, transformPaths, canSelectNewEnemy, choice);
+void StableDefender::UpdateTarget() {
+    Enemy* target = ChooseTarget(*this, transformPaths, canSelectNewEnemy, choice);
     if (target != nullptr) {
         detectedEnemy = target;
         CountingFire();

@@ -25,7 +25,8 @@ public:
 
     static void Reflect(engine::TypeBuilder<StableDefender>& type);
 
-    void UpdateTarget(const std::vector<Enemy*>& enemies);
+    // A range contact: choose the target from the scene's enemies and act on it.
+    void UpdateTarget();
     void OutOfBoundEnemy();
     // Called by the decelerator's attack animation at the moment of the shot.
     void AllowDeceleratorProjectile() { canFireDeceleratorProjectile = true; }

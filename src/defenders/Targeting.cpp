@@ -144,34 +144,37 @@ Enemy* FirstAlignedInRangeNear(const engine::GameObject& defender, const std::ve
 
 }  // namespace
 
-Enemy* ChooseTarget(const engine::Component& behaviour, const std::vector<Enemy*>& enemies,
-                    const PathPoints& pathPoints, bool& canSelectNewEnemy, TargetChoice& choice) {
+Enemy* ChooseTarget(const engine::Component& behaviour, const PathPoints& pathPoints, bool& canSelectNewEnemy,
+                    TargetChoice& choice) {
+    // Every stay contact comes here: what tells a later contact of the step is read without a look-up.
     engine::Engine& engine = behaviour.GetEngine();
-    engine::Scene& scene = behaviour.GetScene();
     const std::uint64_t step = engine.GetTime().InPhysics() ? engine.GetPhysics().StepNumber() : 0;
+    const engine::Scene& scene = behaviour.GetScene();
     const std::uint64_t version = scene.KindVersion(engine::KindOf<Enemy>());
-    const engine::GameObject& defender = behaviour.Object();
-    const engine::Vec3 position = defender.Position();
-    if (step != 0 && step == choice.step && version == choice.enemiesVersion &&
-        &enemies == choice.sceneList && position == choice.defenderPosition) {
+    const engine::Vec3 position = behaviour.Object().Position();
+    if (step != 0 && step == choice.step && version == choice.enemiesVersion && &scene == choice.scene &&
+        position == choice.defenderPosition) {
         Enemy* chosen = choice.target.Get();
         canSelectNewEnemy = chosen == nullptr;
         return chosen;
     }
-    const bool fromSceneList = step != 0 && &enemies == &scene.ActiveOf<Enemy>();
+    const std::vector<Enemy*>& enemies = scene.ActiveOf<Enemy>();
     Enemy* target = nullptr;
-    if (fromSceneList) {
-        auto& filed = engine.Shared<EnemyPositions>();
-        filed.Refresh(enemies, step, version);
-        target = FirstAlignedInRangeNear(defender, enemies, filed, pathPoints, canSelectNewEnemy);
+    if (step != 0) {
+        if (choice.filed == nullptr) {
+            choice.filed = &engine.Shared<EnemyPositions>();
+        }
+        choice.filed->Refresh(enemies, step, version);
+        target = FirstAlignedInRangeNear(behaviour.Object(), enemies, *choice.filed, pathPoints,
+                                         canSelectNewEnemy);
     } else {
-        target = FirstAlignedInRange(defender, enemies, pathPoints, canSelectNewEnemy);
+        target = FirstAlignedInRange(behaviour.Object(), enemies, pathPoints, canSelectNewEnemy);
     }
     choice.step = step;
     choice.enemiesVersion = version;
     choice.defenderPosition = position;
     choice.target = target;
-    choice.sceneList = fromSceneList ? &enemies : nullptr;
+    choice.scene = step != 0 ? &scene : nullptr;
     return target;
 }
 

@@ -12,11 +12,13 @@
 namespace engine {
 class Component;
 class GameObject;
+class Scene;
 }  // namespace engine
 
 namespace game {
 
 class Enemy;
+class EnemyPositions;
 
 // The points a defender aims along, as RoadPoints gives them.
 using PathPoints = std::vector<engine::Ref<engine::GameObject>>;
@@ -35,25 +37,25 @@ Enemy* RoadAlignedTarget(const std::vector<Enemy*>& inRange, const PathPoints& p
 
 // A behaviour's target choice as made at the first stay contact of a physics step, and what it was made
 // from. Enemies and defenders move only in their frame steps (path nodes never), not while one step's
-// contacts are delivered, so the choice holds for the later contacts of the same step as long as the list
-// is the scene's enemy list, unchanged since (no enemy created, removed, activated or deactivated), and
-// the defender stands where it stood.
+// contacts are delivered, so the choice holds for the later contacts of the same step as long as the
+// scene's enemy list is unchanged since (no enemy created, removed, activated or deactivated) and the
+// defender stands where it stood.
 struct TargetChoice {
     std::uint64_t step = 0;  // the physics step number; 0 for none
     std::uint64_t enemiesVersion = 0;
     engine::Vec3 defenderPosition;
     engine::Ref<Enemy> target;
-    // The scene's enemy list the choice was made from, or null when it was made from another list. The
-    // scene keeps that list at one address, so a later contact of the step passing the same list at the
-    // same version is told by the address without asking the scene for its list again.
-    const std::vector<Enemy*>* sceneList = nullptr;
+    // The scene whose enemy list the choice was made from.
+    const engine::Scene* scene = nullptr;
+    // The step's filed enemy positions, found once: the engine keeps them for as long as it runs.
+    EnemyPositions* filed = nullptr;
 };
 
-// The in-range filter and the road-aligned choice for a behaviour (the same result as
-// RoadAlignedTarget(InRange(...))), worked out once per physics step: later contacts of the step get the
-// same target from choice.
-Enemy* ChooseTarget(const engine::Component& behaviour, const std::vector<Enemy*>& enemies,
-                    const PathPoints& pathPoints, bool& canSelectNewEnemy, TargetChoice& choice);
+// The in-range filter and the road-aligned choice for a behaviour over the scene's enemy list (the same
+// result as RoadAlignedTarget(InRange(...))), worked out once per physics step: later contacts of the
+// step get the same target from choice without asking the scene for its list.
+Enemy* ChooseTarget(const engine::Component& behaviour, const PathPoints& pathPoints, bool& canSelectNewEnemy,
+                    TargetChoice& choice);
 
 // The drone pad's choice, with no range: the path points tried from the last, and for each the enemies
 // from the last, so the latest path point with any enemy on its lines decides. Sets the latch; null when

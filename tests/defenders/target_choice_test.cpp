@@ -5,6 +5,7 @@
 #include "battle/Enemy.h"
 #include "defenders/Defender.h"
 #include "defenders/DefendersTestSupport.h"
+#include "defenders/RotatebleDefender.h"
 #include "defenders/StableDefender.h"
 #include "defenders/Targeting.h"
 #include "level/Road.h"
@@ -24,32 +25,61 @@ using defenderstest::DefendersTest;
 using defenderstest::Paths;
 using defenderstest::Placed;
 
+// The two behaviours that choose through the range contacts, each read through its own target field.
+struct Tower {
+    const char* templateName;
+    const char* name;
+    std::function<const engine::Component&(engine::GameObject&)> behaviour;
+};
+
+const std::vector<Tower>& Towers() {
+    static const std::vector<Tower> towers = {
+        {"TestElectricDefender", "Electric",
+         [](engine::GameObject& object) -> const engine::Component& {
+             return *object.GetComponent<game::StableDefender>();
+         }},
+        {"TestFireDefender", "Fire",
+         [](engine::GameObject& object) -> const engine::Component& {
+             return *object.GetComponent<game::RotatebleDefender>();
+         }},
+    };
+    return towers;
+}
+
 class TargetChoiceTest : public DefendersTest {
 protected:
-    // The electric defender at (10, 10), range 3, and a road through y = 10.
-    void Build() { Load({Paths({{0, 10}}), Placed("TestElectricDefender", "Electric", {10, 10})}); }
+    // The tower at (10, 10), range 3, and a road through y = 10.
+    void Build(const Tower& tower = Towers().front()) {
+        tower_ = &tower;
+        Load({Paths({{0, 10}}), Placed(tower.templateName, tower.name, {10, 10})});
+    }
+    engine::GameObject& Defender() { return Obj(tower_->name); }
     game::Enemy& Enemy(const std::string& name, engine::Vec2 at, bool active = true) {
         game::Enemy& enemy = SpawnEnemy(at);
         enemy.Object().SetName(name);
         enemy.Object().SetActive(active);
         return enemy;
     }
-    // One stay contact of the defender's range, delivered as the physics does.
-    std::string StayContact() {
-        engine::GameObject& defender = Obj("Electric");
-        engine_->GetTime().SetInPhysics(true);
+    // One stay contact of the defender's range, delivered as the physics does (or, with inPhysics false,
+    // between two steps).
+    std::string StayContact(bool inPhysics = true) {
+        engine::GameObject& defender = Defender();
+        engine_->GetTime().SetInPhysics(inPhysics);
         defender.GetComponent<game::Defender>()->OnTriggerStay2D(
             *defender.GetComponent<engine::CircleCollider2D>());
         engine_->GetTime().SetInPhysics(false);
-        return Named(Field(Get<game::StableDefender>("Electric"), "detectedEnemy"));
+        return Named(Field(tower_->behaviour(defender), "detectedEnemy"));
     }
     // What the choice gives when worked out from scratch.
     std::string Fresh() {
         bool latch = true;
         const game::Enemy* target = game::RoadAlignedTarget(
-            game::InRange(Obj("Electric"), Scene().FindAll<game::Enemy>()), game::RoadPoints(Scene()), latch);
+            game::InRange(Defender(), Scene().FindAll<game::Enemy>()), game::RoadPoints(Scene()), latch);
         return target == nullptr ? std::string() : target->Object().Path();
     }
+
+private:
+    const Tower* tower_ = nullptr;
 };
 
 TEST_F(TargetChoiceTest, ALaterContactOfTheSameStepSeesEveryChangeSinceTheFirst) {
@@ -113,19 +143,37 @@ TEST_F(TargetChoiceTest, ALaterContactOfTheSameStepSeesEveryChangeSinceTheFirst)
              Enemy("B", {17, 10});
          },
          [this] {
-             Obj("Electric").SetPosition({16, 10, 0});
+             Defender().SetPosition({16, 10, 0});
          },
          "A", "B"},
     };
-    for (const Case& c : cases) {
+    for (const Tower& tower : Towers()) {
+        for (const Case& c : cases) {
+            engine_ = testsupport::MakeEngine();
+            Build(tower);
+            c.before();
+            Frames();
+            EXPECT_EQ(StayContact(), c.first) << tower.name << ": " << c.what;
+            c.change();
+            EXPECT_EQ(StayContact(), c.second) << tower.name << ": " << c.what;
+            EXPECT_EQ(c.second, Fresh()) << tower.name << ": " << c.what;
+        }
+    }
+}
+
+// Between two steps (a contact the physics did not deliver) nothing holds a choice: the enemy that left
+// the road since the step's contact is no longer the target.
+TEST_F(TargetChoiceTest, AContactOutsideAPhysicsStepChoosesAfresh) {
+    for (const Tower& tower : Towers()) {
         engine_ = testsupport::MakeEngine();
-        Build();
-        c.before();
+        Build(tower);
+        Enemy("A", {11, 10});
+        game::Enemy& b = Enemy("B", {9, 10});
         Frames();
-        EXPECT_EQ(StayContact(), c.first) << c.what;
-        c.change();
-        EXPECT_EQ(StayContact(), c.second) << c.what;
-        EXPECT_EQ(c.second, Fresh()) << c.what;
+        EXPECT_EQ(StayContact(), "B") << tower.name;
+        b.Object().SetPosition({9, 11, 0});
+        EXPECT_EQ(StayContact(false), "A") << tower.name;
+        EXPECT_EQ(Fresh(), "A") << tower.name;
     }
 }
 

@@ -38,19 +38,6 @@ Hooks HooksOfKind(KindId kind) {
                                                 : kAllHooks;
 }
 
-Engine& Component::GetEngine() const {
-    return GetServices().Get<Engine>();
-}
-Services& Component::GetServices() const {
-    return core_->owner_->GetServices();
-}
-const Time& Component::GetTime() const {
-    return GetServices().Get<Time>();
-}
-const Input& Component::GetInput() const {
-    return GetServices().Get<Input>();
-}
-
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && core_ != nullptr && core_->ActiveInHierarchy();
 }

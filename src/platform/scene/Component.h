@@ -2,7 +2,9 @@
 // and the game's behaviours alike. Game classes derive from this one class only.
 #pragma once
 
+#include "platform/scene/ObjectCore.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Services.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -62,11 +64,12 @@ public:
     // Defined in GameObject.h, where the object is known to be its core.
     inline GameObject& Object() const;
     Scene& GetScene() const;
-    Engine& GetEngine() const;
+    // Inline: behaviours ask for these on every contact and every frame.
+    Engine& GetEngine() const { return GetServices().Get<Engine>(); }
     // The engine's subsystems by the type asked for (Services::Get).
-    Services& GetServices() const;
-    const Time& GetTime() const;
-    const Input& GetInput() const;
+    Services& GetServices() const { return core_->owner_->GetServices(); }
+    const Time& GetTime() const { return GetServices().Get<Time>(); }
+    const Input& GetInput() const { return GetServices().Get<Input>(); }
     KindId Kind() const { return kind_; }
 
     // Enabled and on an object that is active in the hierarchy.
