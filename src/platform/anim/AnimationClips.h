@@ -6,6 +6,7 @@
 #include "platform/anim/AnimationState.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,8 +25,12 @@ public:
     auto end() const { return States().end(); }
 
     // The table to change: a copy that still shares it takes its own first, so the template and the
-    // other copies keep theirs.
+    // other copies keep theirs. Each change calls it afresh, since that is what tells the animator to
+    // look at its states again.
     std::vector<AnimationState>& Edit();
+    // Changes with every new table and every Edit(); a copy carries it, so two tables with the same
+    // version hold the same states.
+    std::uint64_t Version() const { return version_; }
     bool SharesWith(const AnimationClips& other) const {
         return states_ != nullptr && states_ == other.states_;
     }
@@ -34,6 +39,7 @@ private:
     static const std::vector<AnimationState>& Empty();
 
     std::shared_ptr<std::vector<AnimationState>> states_;
+    std::uint64_t version_ = 0;  // that of every empty table never edited
 };
 
 }  // namespace engine

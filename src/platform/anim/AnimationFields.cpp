@@ -113,6 +113,27 @@ bool CheckTrack(const AnimationTrack& track, FieldReader& reader) {
     return ok;
 }
 
+// A table of flags replaces the old one; each good flag is kept and each bad one reported.
+template <class Table, class Put>
+bool LoadFlagTable(Table& out, const json& in, FieldReader& reader, const Put& put) {
+    if (!in.is_object()) {
+        reader.Error("expected an object of flags, each true or false");
+        return false;
+    }
+    out.clear();
+    bool ok = true;
+    for (const auto& [key, value] : in.items()) {
+        PointerScope scope(reader, key);
+        bool flag = false;
+        if (FieldTraits<bool>::Load(flag, value, reader)) {
+            put(key, flag);
+        } else {
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 }  // namespace
 
 int AnimatedValueCount(const std::string& property) {
@@ -133,22 +154,7 @@ int AnimatedValueCount(const std::string& property) {
 
 bool FieldTraits<std::map<std::string, bool>>::Load(std::map<std::string, bool>& out, const json& in,
                                                     FieldReader& reader) {
-    if (!in.is_object()) {
-        reader.Error("expected an object of flags, each true or false");
-        return false;
-    }
-    out.clear();
-    bool ok = true;
-    for (const auto& [key, value] : in.items()) {
-        PointerScope scope(reader, key);
-        bool flag = false;
-        if (FieldTraits<bool>::Load(flag, value, reader)) {
-            out[key] = flag;
-        } else {
-            ok = false;
-        }
-    }
-    return ok;
+    return LoadFlagTable(out, in, reader, [&out](const std::string& name, bool flag) { out[name] = flag; });
 }
 
 json FieldTraits<std::map<std::string, bool>>::Save(const std::map<std::string, bool>& value,
@@ -156,6 +162,19 @@ json FieldTraits<std::map<std::string, bool>>::Save(const std::map<std::string, 
     json out = json::object();
     for (const auto& [name, flag] : value) {
         out[name] = flag;
+    }
+    return out;
+}
+
+bool FieldTraits<AnimatorFlags>::Load(AnimatorFlags& out, const json& in, FieldReader& reader) {
+    return LoadFlagTable(out, in, reader,
+                         [&out](const std::string& name, bool flag) { out.Set(name, flag); });
+}
+
+json FieldTraits<AnimatorFlags>::Save(const AnimatorFlags& value, const FieldWriter& /*writer*/) {
+    json out = json::object();
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        out[value.NameAt(i)] = value.ValueAt(i);
     }
     return out;
 }
@@ -301,6 +320,17 @@ void FieldTraits<std::map<std::string, bool>>::Hash(const std::map<std::string, 
     for (const auto& [name, flag] : value) {
         out.Key(name, first);
         out.Bool(flag);
+        first = false;
+    }
+    out.Raw('}');
+}
+
+void FieldTraits<AnimatorFlags>::Hash(const AnimatorFlags& value, StateHasher& out) {
+    out.Raw('{');
+    bool first = true;
+    for (const std::size_t place : value.ByName()) {
+        out.Key(value.NameAt(place), first);
+        out.Bool(value.ValueAt(place));
         first = false;
     }
     out.Raw('}');

@@ -4,6 +4,7 @@
 
 #include "platform/anim/AnimationClips.h"
 #include "platform/anim/AnimationState.h"
+#include "platform/anim/AnimatorFlags.h"
 #include "platform/content/TypeRegistry.h"
 
 #include <map>
@@ -17,6 +18,14 @@ struct FieldTraits<std::map<std::string, bool>> {
     static bool Load(std::map<std::string, bool>& out, const json& in, FieldReader& reader);
     static json Save(const std::map<std::string, bool>& value, const FieldWriter& writer);
     static void Hash(const std::map<std::string, bool>& value, StateHasher& out);
+};
+
+// An animator's flags, written as the table above.
+template <>
+struct FieldTraits<AnimatorFlags> {
+    static bool Load(AnimatorFlags& out, const json& in, FieldReader& reader);
+    static json Save(const AnimatorFlags& value, const FieldWriter& writer);
+    static void Hash(const AnimatorFlags& value, StateHasher& out);
 };
 
 // {"time": 0.4, "value": [10]}

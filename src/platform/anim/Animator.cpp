@@ -24,22 +24,14 @@ namespace {
 const std::string kNoState;
 
 // The track's first count numbers (at most four) at time t: linear between keys, held before the first
-// key and after the last.
-bool Sample(const std::vector<AnimationKey>& keys, float t, std::size_t count, std::array<float, 4>& out) {
-    if (keys.empty()) {
-        return false;
-    }
-    for (const AnimationKey& key : keys) {
-        if (key.value.size() < count) {
-            return false;
-        }
-    }
+// key and after the last. The keys are known to carry that many numbers.
+void Sample(const std::vector<AnimationKey>& keys, float t, std::size_t count, std::array<float, 4>& out) {
     const auto next = std::upper_bound(keys.begin(), keys.end(), t,
                                        [](float time, const AnimationKey& key) { return time < key.time; });
     if (next == keys.begin() || next == keys.end()) {
         const AnimationKey& held = next == keys.begin() ? keys.front() : keys.back();
         std::copy_n(held.value.begin(), count, out.begin());
-        return true;
+        return;
     }
     const AnimationKey& from = *(next - 1);
     const AnimationKey& to = *next;
@@ -48,7 +40,13 @@ bool Sample(const std::vector<AnimationKey>& keys, float t, std::size_t count, s
     for (std::size_t i = 0; i < count; ++i) {
         out[i] = from.value[i] + (to.value[i] - from.value[i]) * fraction;
     }
-    return true;
+}
+
+// Whether Sample can read count numbers from every key; a sprite track (count 0) needs one key.
+bool CarriesValues(const std::vector<AnimationKey>& keys, std::size_t count) {
+    return !keys.empty() && std::all_of(keys.begin(), keys.end(), [count](const AnimationKey& key) {
+        return key.value.size() >= count;
+    });
 }
 
 // The frame of a "sprite" track at time t: the last key at or before t (the first before any).
@@ -111,31 +109,26 @@ void Animator::Reflect(TypeBuilder<Animator>& type) {
         .UpdatesLate();
 }
 
-void Animator::SetBool(const std::string& name, bool value) {
-    parameters[name] = value;
-}
-
-bool Animator::GetBool(const std::string& name) const {
-    const auto found = parameters.find(name);
-    return found != parameters.end() && found->second;
-}
-
 const std::string& Animator::CurrentState() const {
     return current_ < 0 ? kNoState : currentName_;
 }
 
 void Animator::Awake() {
-    rest_.clear();
-    trackTargets_.clear();
-    for (std::size_t s = 0; s < states.size(); ++s) {
-        BindTargets(static_cast<int>(s));
-    }
+    targets_.clear();
+    BindTracks();
+    BindConditions();
 }
 
 void Animator::Update() {
     const float deltaTime = GetTime().DeltaTime();
     if (deltaTime <= 0) {
         return;  // speed 0: the state, its time and its pose all stand still
+    }
+    if (boundStates_ != states.Version()) {
+        BindTracks();  // the states were replaced after the animator woke
+        BindConditions();
+    } else if (boundFlags_ != parameters.Layout()) {
+        BindConditions();  // a flag was set for the first time, or the flags were read anew
     }
     double from = stateTime_;
     const int chosen = ChooseState();
@@ -148,7 +141,8 @@ void Animator::Update() {
     if (current_ < 0) {
         return;
     }
-    const AnimationState& state = states[static_cast<std::size_t>(current_)];
+    const auto s = static_cast<std::size_t>(current_);
+    const AnimationState& state = states[s];
     const double length = state.length;
     double to = std::max(from, 0.0) + deltaTime;
     if (state.loop && length > 0) {
@@ -157,72 +151,93 @@ void Animator::Update() {
         to = std::min(to, std::max(length, 0.0));
         stateTime_ = static_cast<float>(to);
     }
-    Apply(current_, stateTime_);
-    FireEvents(state, from, to);
+    std::size_t firstTrack = 0;
+    for (std::size_t i = 0; i < s; ++i) {
+        firstTrack += states[i].tracks.size();
+    }
+    Apply(state, firstTrack, stateTime_);
+    if (!state.events.empty()) {
+        FireEvents(state, from, to);
+    }
 }
 
 int Animator::ChooseState() const {
-    for (std::size_t s = 0; s < states.size(); ++s) {
-        const auto& when = states[s].when;
-        const bool holds = std::all_of(when.begin(), when.end(), [this](const auto& condition) {
-            return GetBool(condition.first) == condition.second;
+    const std::vector<AnimationState>& all = states.States();
+    auto condition = conditions_.begin();
+    for (std::size_t s = 0; s < all.size(); ++s) {
+        const auto end = condition + static_cast<std::ptrdiff_t>(all[s].when.size());
+        const bool holds = std::all_of(condition, end, [this](const Condition& flag) {
+            return parameters.At(flag.place) == flag.value;
         });
         if (holds) {
             return static_cast<int>(s);
         }
+        condition = end;
     }
     return -1;
 }
 
-void Animator::Apply(int stateIndex, float time) {
-    const auto s = static_cast<std::size_t>(stateIndex);
-    const AnimationState& state = states[s];
-    if (s >= trackTargets_.size() || trackTargets_[s].size() != state.tracks.size()) {
-        BindTargets(stateIndex);  // the states were replaced after the animator woke
-    }
+void Animator::Apply(const AnimationState& state, std::size_t firstTrack, float time) {
     for (std::size_t t = 0; t < state.tracks.size(); ++t) {
-        const TrackBinding binding = trackTargets_[s][t];
-        if (binding.rest < 0) {
+        const TrackBinding binding = tracks_[firstTrack + t];
+        if (binding.target < 0 || !binding.usable) {
             continue;
         }
-        const RestPose& rest = rest_[static_cast<std::size_t>(binding.rest)];
-        GameObject* target = rest.target.Get();
-        if (target == nullptr) {
+        Target& target = targets_[static_cast<std::size_t>(binding.target)];
+        GameObject* object = target.object.Get();
+        if (object == nullptr) {
             continue;
         }
         const AnimationTrack& track = state.tracks[t];
         std::array<float, 4> value{0, 0, 0, 0};
-        if (binding.property == Property::kPosition) {
-            if (Sample(track.keys, time, 2, value)) {
-                target->SetLocalPosition(rest.position + Vec3(value[0], value[1], 0));
-            }
-        } else if (binding.property == Property::kScale) {
-            if (Sample(track.keys, time, 2, value)) {
-                target->SetLocalScale({rest.scale.x * value[0], rest.scale.y * value[1], rest.scale.z});
-            }
-        } else if (binding.property == Property::kRotation) {
-            if (Sample(track.keys, time, 1, value)) {
-                target->SetLocalRotation(rest.rotation + value[0]);
-            }
-        } else if (binding.property == Property::kColour) {
-            if (Sample(track.keys, time, 4, value)) {
+        switch (binding.property) {
+            case Property::kPosition:
+                Sample(track.keys, time, 2, value);
+                object->SetLocalPosition(target.position + Vec3(value[0], value[1], 0));
+                break;
+            case Property::kScale:
+                Sample(track.keys, time, 2, value);
+                object->SetLocalScale({target.scale.x * value[0], target.scale.y * value[1], target.scale.z});
+                break;
+            case Property::kRotation:
+                Sample(track.keys, time, 1, value);
+                object->SetLocalRotation(target.rotation + value[0]);
+                break;
+            case Property::kColour: {
+                Sample(track.keys, time, 4, value);
                 const Color colour{
                     std::clamp(value[0] / 255.0F, 0.0F, 1.0F), std::clamp(value[1] / 255.0F, 0.0F, 1.0F),
                     std::clamp(value[2] / 255.0F, 0.0F, 1.0F), std::clamp(value[3] / 255.0F, 0.0F, 1.0F)};
-                if (auto* sprite = target->GetComponent<SpriteRenderer>()) {
+                if (auto* sprite = target.sprite != nullptr ? target.sprite : FindSprite(target, *object)) {
                     sprite->colour = colour;
-                } else if (auto* image = target->GetComponent<Image>()) {
-                    image->SetColour(colour);
+                } else if (target.image != nullptr) {
+                    target.image->SetColour(colour);
                 }
+                break;
             }
-        } else if (binding.property == Property::kSprite && !track.keys.empty()) {
-            const std::size_t frame = FrameAt(track.keys, time);
-            auto* sprite = target->GetComponent<SpriteRenderer>();
-            if (sprite != nullptr && frame < track.frames.size()) {
-                sprite->sprite = track.frames[frame];
+            case Property::kSprite: {
+                const std::size_t frame = FrameAt(track.keys, time);
+                auto* sprite = target.sprite != nullptr ? target.sprite : FindSprite(target, *object);
+                if (sprite != nullptr && frame < track.frames.size()) {
+                    sprite->sprite = track.frames[frame];
+                }
+                break;
             }
+            case Property::kNone:
+                break;
         }
     }
+}
+
+// Components are only ever added to an object, never taken away, so the first sprite renderer found stays
+// the first; an object without one is looked at again only once it has gained components.
+SpriteRenderer* Animator::FindSprite(Target& target, const GameObject& object) {
+    if (target.componentsSeen != object.Components().size()) {
+        target.sprite = object.GetComponent<SpriteRenderer>();
+        target.image = target.sprite == nullptr ? object.GetComponent<Image>() : nullptr;
+        target.componentsSeen = object.Components().size();
+    }
+    return target.sprite;
 }
 
 void Animator::FireEvents(const AnimationState& state, double from, double to) {
@@ -257,37 +272,52 @@ void Animator::FireEvents(const AnimationState& state, double from, double to) {
     }
 }
 
-void Animator::BindTargets(int stateIndex) {
-    const auto s = static_cast<std::size_t>(stateIndex);
-    if (trackTargets_.size() < states.size()) {
-        trackTargets_.resize(states.size());
+void Animator::BindTracks() {
+    tracks_.clear();
+    for (const AnimationState& state : states) {
+        for (const AnimationTrack& track : state.tracks) {
+            const std::string& name = track.property;
+            const Property property = name == "position"   ? Property::kPosition
+                                      : name == "scale"    ? Property::kScale
+                                      : name == "rotation" ? Property::kRotation
+                                      : name == "colour"   ? Property::kColour
+                                      : name == "sprite"   ? Property::kSprite
+                                                           : Property::kNone;
+            const int count = AnimatedValueCount(name);
+            const bool usable = count >= 0 && CarriesValues(track.keys, static_cast<std::size_t>(count));
+            tracks_.push_back({TargetIndexOf(track.target), property, usable});
+        }
     }
-    std::vector<TrackBinding>& targets = trackTargets_[s];
-    targets.clear();
-    for (const AnimationTrack& track : states[s].tracks) {
-        const std::string& name = track.property;
-        const Property property = name == "position"   ? Property::kPosition
-                                  : name == "scale"    ? Property::kScale
-                                  : name == "rotation" ? Property::kRotation
-                                  : name == "colour"   ? Property::kColour
-                                  : name == "sprite"   ? Property::kSprite
-                                                       : Property::kNone;
-        targets.push_back({RestIndexOf(track.target), property});
-    }
+    boundStates_ = states.Version();
 }
 
-int Animator::RestIndexOf(const std::string& path) {
-    GameObject* target = path.empty() ? &Object() : Object().FindChild(path);
-    if (target == nullptr) {
+void Animator::BindConditions() {
+    conditions_.clear();
+    for (const AnimationState& state : states) {
+        for (const auto& [name, value] : state.when) {
+            conditions_.push_back({parameters.Find(name), value});
+        }
+    }
+    boundFlags_ = parameters.Layout();
+}
+
+int Animator::TargetIndexOf(const std::string& path) {
+    GameObject* object = path.empty() ? &Object() : Object().FindChild(path);
+    if (object == nullptr) {
         return -1;
     }
-    for (std::size_t i = 0; i < rest_.size(); ++i) {
-        if (rest_[i].target.Get() == target) {
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        if (targets_[i].object.Get() == object) {
             return static_cast<int>(i);
         }
     }
-    rest_.push_back({target, target->LocalPosition(), target->LocalRotation(), target->LocalScale()});
-    return static_cast<int>(rest_.size() - 1);
+    Target target;
+    target.object = object;
+    target.position = object->LocalPosition();
+    target.rotation = object->LocalRotation();
+    target.scale = object->LocalScale();
+    targets_.push_back(target);
+    return static_cast<int>(targets_.size() - 1);
 }
 
 }  // namespace engine

@@ -8,11 +8,14 @@
 #include "platform/content/TypeRegistry.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/state/StateHasher.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Image.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,13 +55,18 @@ protected:
         for (const char* picture : {"drone_a.png", "drone_b.png"}) {
             std::ofstream(content_ / "art" / picture) << "picture";
         }
+        Restart();
+    }
+
+    // A fresh engine, for each case of a table.
+    void Restart() {
         engine_ = testsupport::MakeEngine(content_);
         engine_->Types().Register<Probe>("Probe");
     }
 
     // "Unit" carries a Probe and the animator; its child "Barrel" (a sprite) rests at (1, 2), scale 2,
-    // turned 30 degrees.
-    static json Scene(const json& animator) {
+    // turned 30 degrees. A child "Light" carries lightComponents.
+    static json Scene(const json& animator, const json& lightComponents = json::array()) {
         json component = animator;
         component["type"] = "Animator";
         return {{"objects",
@@ -69,11 +77,12 @@ protected:
                       {"position", {1, 2}},
                       {"rotation", 30},
                       {"scale", {2, 2}},
-                      {"components", {{{"type", "SpriteRenderer"}}}}}}}}}}};
+                      {"components", {{{"type", "SpriteRenderer"}}}}},
+                     {{"name", "Light"}, {"components", lightComponents}}}}}}}};
     }
 
-    engine::Animator& Load(const json& animator) {
-        testsupport::LoadScene(*engine_, Scene(animator));
+    engine::Animator& Load(const json& animator, const json& lightComponents = json::array()) {
+        testsupport::LoadScene(*engine_, Scene(animator, lightComponents));
         return testsupport::Get<engine::Animator>(*engine_, "Unit");
     }
 
@@ -463,6 +472,216 @@ TEST_F(AnimatorTest, CopiesShareTheirStatesButPlayOnTheirOwn) {
     EXPECT_EQ(source.states[1].name, "Idle");
     EXPECT_EQ(firstAnimator.states[1].name, "Idle");
     EXPECT_EQ(secondAnimator.states[1].name, "Rest");
+}
+
+// The flags as the inspector, the driver and the state digest see them: by name, whatever order they were
+// set in, including flags no state reads; reading them anew drops the old ones at once.
+TEST_F(AnimatorTest, FlagsReadAndWriteAsATableByName) {
+    engine::Animator& animator = Load({{"parameters", {{"isAttack", false}}}, {"states", kChoiceStates}});
+    animator.SetBool("zeta", true);  // none of these is read by a state
+    animator.SetBool("alpha", false);
+    animator.SetBool("isAttack", true);
+    const json expected = {{"alpha", false}, {"isAttack", true}, {"zeta", true}};
+    EXPECT_EQ(testsupport::Field(*engine_, animator, "parameters"), expected);
+
+    const engine::FieldInfo* field = engine_->Types().Find<engine::Animator>()->FindField("parameters");
+    ASSERT_NE(field, nullptr);
+    engine::StateHasher hasher;
+    std::string digestText;
+    hasher.Start(engine::StateHasher::kFnvOffset, &digestText);
+    field->hash(animator, hasher);
+    EXPECT_EQ(digestText, expected.dump());
+
+    Step(*engine_);
+    EXPECT_EQ(animator.CurrentState(), "Attack");
+    testsupport::SetField(*engine_, animator, "parameters", {{"isHurt", true}});
+    EXPECT_FALSE(animator.GetBool("isAttack"));
+    EXPECT_FALSE(animator.GetBool("zeta"));
+    Step(*engine_);
+    EXPECT_EQ(animator.CurrentState(), "Hurt");
+    EXPECT_EQ(testsupport::Field(*engine_, animator, "parameters"), json({{"isHurt", true}}));
+}
+
+// A copy starts with the flags its source had when it was copied, set before it woke, and from then on
+// each sets its own, in whatever order.
+TEST_F(AnimatorTest, ACopyStartsWithItsSourcesFlagsAndThenKeepsItsOwn) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, bool>> sourceBefore;  // set on the source before the copy
+        std::vector<std::pair<const char*, bool>> sourceAfter;
+        std::vector<std::pair<const char*, bool>> copyAfter;
+        std::string sourceState;
+        std::string copyState;
+    };
+    const std::vector<Case> cases = {
+        {"no flags", {}, {}, {}, "Idle", "Idle"},
+        {"the source's flag", {{"isAttack", true}}, {}, {}, "Attack", "Attack"},
+        {"the source's flag, undone on the copy",
+         {{"isAttack", true}},
+         {},
+         {{"isAttack", false}},
+         "Attack",
+         "Idle"},
+        {"new flags on each", {}, {{"isHurt", true}}, {{"isAttack", true}}, "Hurt", "Attack"},
+        {"the same new flags in another order",
+         {{"spare", true}},
+         {{"isHurt", true}, {"isAttack", false}},
+         {{"isAttack", false}, {"isHurt", true}},
+         "Hurt",
+         "Hurt"},
+        {"a new flag on the source only", {}, {{"isAttack", true}}, {}, "Attack", "Idle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        engine::Animator& source = Load({{"states", kChoiceStates}});
+        for (const auto& [name, value] : c.sourceBefore) {
+            source.SetBool(name, value);
+        }
+        engine::GameObject& copy = engine_->GetScene().Instantiate(source.Object(), {5, 0, 0}, 0);
+        auto& copyAnimator = *copy.GetComponent<engine::Animator>();
+        for (const auto& [name, value] : c.sourceAfter) {
+            source.SetBool(name, value);
+        }
+        for (const auto& [name, value] : c.copyAfter) {
+            copyAnimator.SetBool(name, value);
+        }
+        Step(*engine_);
+        EXPECT_EQ(source.CurrentState(), c.sourceState);
+        EXPECT_EQ(copyAnimator.CurrentState(), c.copyState);
+    }
+}
+
+// States changed at run time play from the next update as if the animator had woken with them; objects
+// it had already posed keep the poses they rested in.
+TEST_F(AnimatorTest, StatesEditedAtRunTimePlayFromTheNextUpdate) {
+    const auto track = [](const char* target, const char* property, float from, float to) {
+        engine::AnimationTrack made;
+        made.target = target;
+        made.property = property;
+        const bool one = made.property == "rotation";
+        made.keys = {{0, one ? std::vector<float>{from} : std::vector<float>{from, from}},
+                     {1, one ? std::vector<float>{to} : std::vector<float>{to, to}}};
+        return made;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<engine::AnimationState>&)> edit;
+        std::string state;
+        float barrelRotation;  // rests at 30
+        float barrelScale;     // rests at 2
+        float unitRotation;    // rests at 0
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", [](auto&) {}, "Idle", 60, 2, 0},
+        {"a track moved to the object itself",
+         [&](auto& states) { states[0].tracks[0] = track("", "rotation", 0, 40); }, "Idle", 50, 2, 30},
+        {"a track given another property",
+         [&](auto& states) { states[0].tracks[0] = track("Barrel", "scale", 1, 3); }, "Idle", 50, 5, 0},
+        {"new conditions on flags never set",
+         [](auto& states) {
+             states[0].when = {{"isAttack", true}};
+             engine::AnimationState rest;
+             rest.name = "Rest";
+             rest.when = {{"isResting", false}};
+             states.push_back(rest);
+         },
+         "Rest", 50, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        json idle = {{"name", "Idle"}, {"length", 2}};
+        idle["tracks"] =
+            json::array({{{"target", "Barrel"},
+                          {"property", "rotation"},
+                          {"keys", {{{"time", 0}, {"value", {0}}}, {{"time", 1}, {"value", {40}}}}}}});
+        Restart();
+        engine::Animator& animator = Load({{"states", json::array({idle})}});
+        Step(*engine_, 2, 0.25F);
+        c.edit(animator.states.Edit());
+        Step(*engine_, 1, 0.25F);
+        EXPECT_EQ(animator.CurrentState(), c.state);
+        const engine::GameObject& barrel = Find(*engine_, "Unit/Barrel");
+        EXPECT_NEAR(barrel.LocalRotation(), c.barrelRotation, 1e-4);
+        EXPECT_NEAR(barrel.LocalScale().x, c.barrelScale, 1e-4);
+        EXPECT_NEAR(Find(*engine_, "Unit").LocalRotation(), c.unitRotation, 1e-4);
+    }
+}
+
+// A colour track paints the object's sprite renderer, else its image, and follows the object as it gains
+// components.
+TEST_F(AnimatorTest, ColourGoesToTheSpriteRendererElseTheImage) {
+    const engine::Color red{1, 0, 0, 1};
+    struct Case {
+        const char* what;
+        json atWake;
+        std::function<void(engine::GameObject&)> later;
+        bool spriteRed;
+        bool imageRed;
+    };
+    const std::vector<Case> cases = {
+        {"a sprite renderer", {{{"type", "SpriteRenderer"}}}, nullptr, true, false},
+        {"an image", {{{"type", "Image"}}}, nullptr, false, true},
+        {"a sprite renderer and an image",
+         {{{"type", "Image"}}, {{"type", "SpriteRenderer"}}},
+         nullptr,
+         true,
+         false},
+        {"nothing, then a sprite renderer", json::array(),
+         [](engine::GameObject& light) { light.AddComponent<engine::SpriteRenderer>(); }, true, false},
+        {"an image, then a sprite renderer",
+         {{{"type", "Image"}}},
+         [](engine::GameObject& light) {
+             light.GetComponent<engine::Image>()->SetColour({0, 0, 1, 1});
+             light.AddComponent<engine::SpriteRenderer>();
+         },
+         true,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        json paint = {{"name", "Glow"}, {"length", 1}};
+        paint["tracks"] = json::array({{{"target", "Light"},
+                                        {"property", "colour"},
+                                        {"keys", {{{"time", 0}, {"value", {255, 0, 0, 255}}}}}}});
+        Restart();
+        Load({{"states", json::array({paint})}}, c.atWake);
+        engine::GameObject& light = Find(*engine_, "Unit/Light");
+        Step(*engine_);
+        if (c.later) {
+            c.later(light);
+            Step(*engine_);
+        }
+        const auto* sprite = light.GetComponent<engine::SpriteRenderer>();
+        const auto* image = light.GetComponent<engine::Image>();
+        EXPECT_EQ(sprite != nullptr && sprite->colour == red, c.spriteRed);
+        EXPECT_EQ(image != nullptr && image->GetColour() == red, c.imageRed);
+    }
+}
+
+// An animated object that is destroyed drops out of the animation; the animator's other tracks play on.
+TEST_F(AnimatorTest, ADestroyedTargetDropsOutAndTheOtherTracksPlayOn) {
+    engine::Animator& animator =
+        Load({{"states",
+               {{{"name", "Fly"},
+                 {"length", 1},
+                 {"loop", false},
+                 {"tracks",
+                  {{{"target", "Barrel"},
+                    {"property", "sprite"},
+                    {"keys", {{{"time", 0}}, {{"time", 0.5}}}},
+                    {"frames", {"drone_a.png", "drone_b.png"}}},
+                   {{"target", "Barrel"},
+                    {"property", "colour"},
+                    {"keys", {{{"time", 0}, {"value", {0, 0, 0, 255}}}}}},
+                   {{"property", "rotation"},
+                    {"keys", {{{"time", 0}, {"value", {0}}}, {{"time", 1}, {"value", {8}}}}}}}}}}}});
+    Step(*engine_, 1, 0.25F);
+    engine_->GetScene().Destroy(&Find(*engine_, "Unit/Barrel"));
+    Step(*engine_, 2, 0.25F);
+    EXPECT_EQ(Find(*engine_, "Unit").FindChild("Barrel"), nullptr);
+    EXPECT_EQ(animator.CurrentState(), "Fly");
+    EXPECT_NEAR(Find(*engine_, "Unit").LocalRotation(), 6, 1e-4);
 }
 
 }  // namespace
