@@ -50,7 +50,7 @@ void EnemyPositions::Refresh(const std::vector<Enemy*>& enemies, std::uint64_t s
     indices_.clear();
     columns_ = 0;
     rows_ = 0;
-    if (minX > maxX) {
+    if (minX > maxX || positions_.size() <= kFewEnemies) {
         return;
     }
     cellSize_ = std::max({kCellSize, (maxX - minX) / kMostCellsPerSide, (maxY - minY) / kMostCellsPerSide});

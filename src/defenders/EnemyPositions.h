@@ -7,6 +7,8 @@
 #include "platform/core/Math.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +28,9 @@ public:
     // candidates tried before it.
     template <class Accept>
     std::int64_t LastNear(engine::Vec2 low, engine::Vec2 high, Accept accept) {
+        if (positions_.size() <= kFewEnemies) {
+            return LastInside(low, high, accept);
+        }
         CollectRuns(low, high);
         const auto later = [this](const Run& a, const Run& b) {
             return indices_[a.end - 1] < indices_[b.end - 1];
@@ -47,7 +52,25 @@ public:
         return -1;
     }
 
+    // Up to this many enemies a walk over all of them from the last costs less than filing them in cells
+    // and merging the cells' lists. Every enemy a range can take stands inside its rectangle, so the walk
+    // makes the same choice.
+    static constexpr std::size_t kFewEnemies = 128;
+
 private:
+    // The filed enemies inside the rectangle, tried from the last in the list.
+    template <class Accept>
+    std::int64_t LastInside(engine::Vec2 low, engine::Vec2 high, Accept& accept) const {
+        for (std::size_t i = positions_.size(); i-- > 0;) {
+            const engine::Vec2 p = positions_[i];
+            if (p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y && std::isfinite(p.x) &&
+                std::isfinite(p.y) && accept(static_cast<std::uint32_t>(i))) {
+                return static_cast<std::int64_t>(i);
+            }
+        }
+        return -1;
+    }
+
     // A cell's part of indices_ not yet tried: [begin, end).
     struct Run {
         std::uint32_t begin;

@@ -5,6 +5,7 @@
 #include "battle/Enemy.h"
 #include "defenders/Defender.h"
 #include "defenders/DefendersTestSupport.h"
+#include "defenders/EnemyPositions.h"
 #include "defenders/RotatebleDefender.h"
 #include "defenders/StableDefender.h"
 #include "defenders/Targeting.h"
@@ -217,14 +218,24 @@ TEST_F(TargetChoiceTest, AStepsChoiceAmongNearbyEnemiesIsTheChoiceOverTheWholeLi
         {"none in range", {{20, 10}, {0, 0}}, ""},
         {"a crowd along the road", road, "E225"},
     };
-    for (const Case& c : cases) {
-        engine_ = testsupport::MakeEngine();
-        Build();
-        for (std::size_t i = 0; i < c.enemies.size(); ++i) {
-            Enemy("E" + std::to_string(i), c.enemies[i]);
+    // A few enemies are walked through, many are filed in cells: each case with a crowd out of range
+    // listed first (it changes no choice) is tried the second way.
+    for (const bool crowd : {false, true}) {
+        for (const Case& c : cases) {
+            engine_ = testsupport::MakeEngine();
+            Build();
+            if (crowd) {
+                for (std::size_t i = 0; i <= game::EnemyPositions::kFewEnemies; ++i) {
+                    Enemy("Far" + std::to_string(i), {-40.0F + 0.25F * static_cast<float>(i % 200),
+                                                      -20.0F - 2.0F * static_cast<float>(i / 200)});
+                }
+            }
+            for (std::size_t i = 0; i < c.enemies.size(); ++i) {
+                Enemy("E" + std::to_string(i), c.enemies[i]);
+            }
+            Frames();
+            EXPECT_EQ(StayContact(), c.chosen) << c.what << (crowd ? ", behind a crowd" : "");
+            EXPECT_EQ(Fresh(), c.chosen) << c.what << (crowd ? ", behind a crowd" : "");
         }
-        Frames();
-        EXPECT_EQ(StayContact(), c.chosen) << c.what;
-        EXPECT_EQ(Fresh(), c.chosen) << c.what;
     }
 }
