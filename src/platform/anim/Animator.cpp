@@ -114,7 +114,7 @@ const std::string& Animator::CurrentState() const {
 }
 
 void Animator::Awake() {
-    targets_.clear();
+    rests_.clear();
     BindTracks();
     BindConditions();
 }
@@ -163,61 +163,65 @@ void Animator::Update() {
 
 int Animator::ChooseState() const {
     const std::vector<AnimationState>& all = states.States();
-    auto condition = conditions_.begin();
+    std::size_t first = 0;  // of the state's conditions in conditions_
     for (std::size_t s = 0; s < all.size(); ++s) {
-        const auto end = condition + static_cast<std::ptrdiff_t>(all[s].when.size());
-        const bool holds = std::all_of(condition, end, [this](const Condition& flag) {
-            return parameters.At(flag.place) == flag.value;
-        });
+        const std::size_t count = all[s].when.size();
+        if (count == 0) {
+            return static_cast<int>(s);  // without reading any conditions: most animators have none
+        }
+        const auto begin = conditions_.begin() + static_cast<std::ptrdiff_t>(first);
+        const bool holds =
+            std::all_of(begin, begin + static_cast<std::ptrdiff_t>(count),
+                        [this](const Condition& flag) { return parameters.At(flag.place) == flag.value; });
         if (holds) {
             return static_cast<int>(s);
         }
-        condition = end;
+        first += count;
     }
     return -1;
 }
 
 void Animator::Apply(const AnimationState& state, std::size_t firstTrack, float time) {
     for (std::size_t t = 0; t < state.tracks.size(); ++t) {
-        const TrackBinding binding = tracks_[firstTrack + t];
-        if (binding.target < 0 || !binding.usable) {
+        BoundTrack& bound = TrackAt(firstTrack + t);
+        if (!bound.usable) {
             continue;
         }
-        Target& target = targets_[static_cast<std::size_t>(binding.target)];
-        GameObject* object = target.object.Get();
+        GameObject* object = bound.rest.object.Get();
         if (object == nullptr) {
             continue;
         }
         const AnimationTrack& track = state.tracks[t];
         std::array<float, 4> value{0, 0, 0, 0};
-        switch (binding.property) {
+        const RestPose& rest = bound.rest;
+        switch (bound.property) {
             case Property::kPosition:
                 Sample(track.keys, time, 2, value);
-                object->SetLocalPosition(target.position + Vec3(value[0], value[1], 0));
+                object->SetLocalPosition(rest.position + Vec3(value[0], value[1], 0));
                 break;
             case Property::kScale:
                 Sample(track.keys, time, 2, value);
-                object->SetLocalScale({target.scale.x * value[0], target.scale.y * value[1], target.scale.z});
+                object->SetLocalScale({rest.scale.x * value[0], rest.scale.y * value[1], rest.scale.z});
                 break;
             case Property::kRotation:
                 Sample(track.keys, time, 1, value);
-                object->SetLocalRotation(target.rotation + value[0]);
+                object->SetLocalRotation(rest.rotation + value[0]);
                 break;
             case Property::kColour: {
                 Sample(track.keys, time, 4, value);
                 const Color colour{
                     std::clamp(value[0] / 255.0F, 0.0F, 1.0F), std::clamp(value[1] / 255.0F, 0.0F, 1.0F),
                     std::clamp(value[2] / 255.0F, 0.0F, 1.0F), std::clamp(value[3] / 255.0F, 0.0F, 1.0F)};
-                if (auto* sprite = target.sprite != nullptr ? target.sprite : FindSprite(target, *object)) {
+                if (auto* sprite = bound.sprite != nullptr ? bound.sprite : FindSprite(bound, *object)) {
                     sprite->colour = colour;
-                } else if (target.image != nullptr) {
-                    target.image->SetColour(colour);
+                } else if (bound.image != nullptr) {
+                    bound.image->SetColour(colour);
                 }
                 break;
             }
             case Property::kSprite: {
                 const std::size_t frame = FrameAt(track.keys, time);
-                auto* sprite = target.sprite != nullptr ? target.sprite : FindSprite(target, *object);
+                auto* sprite = bound.sprite != nullptr ? bound.sprite : FindSprite(bound, *object);
                 if (sprite != nullptr && frame < track.frames.size()) {
                     sprite->sprite = track.frames[frame];
                 }
@@ -231,13 +235,14 @@ void Animator::Apply(const AnimationState& state, std::size_t firstTrack, float 
 
 // Components are only ever added to an object, never taken away, so the first sprite renderer found stays
 // the first; an object without one is looked at again only once it has gained components.
-SpriteRenderer* Animator::FindSprite(Target& target, const GameObject& object) {
-    if (target.componentsSeen != object.Components().size()) {
-        target.sprite = object.GetComponent<SpriteRenderer>();
-        target.image = target.sprite == nullptr ? object.GetComponent<Image>() : nullptr;
-        target.componentsSeen = object.Components().size();
+SpriteRenderer* Animator::FindSprite(BoundTrack& track, const GameObject& object) {
+    const auto components = static_cast<std::uint32_t>(object.Components().size());
+    if (track.componentsSeen != components) {
+        track.sprite = object.GetComponent<SpriteRenderer>();
+        track.image = track.sprite == nullptr ? object.GetComponent<Image>() : nullptr;
+        track.componentsSeen = components;
     }
-    return target.sprite;
+    return track.sprite;
 }
 
 void Animator::FireEvents(const AnimationState& state, double from, double to) {
@@ -273,19 +278,29 @@ void Animator::FireEvents(const AnimationState& state, double from, double to) {
 }
 
 void Animator::BindTracks() {
-    tracks_.clear();
+    std::size_t count = 0;
+    moreTracks_.clear();
     for (const AnimationState& state : states) {
         for (const AnimationTrack& track : state.tracks) {
+            BoundTrack bound;
             const std::string& name = track.property;
-            const Property property = name == "position"   ? Property::kPosition
-                                      : name == "scale"    ? Property::kScale
-                                      : name == "rotation" ? Property::kRotation
-                                      : name == "colour"   ? Property::kColour
-                                      : name == "sprite"   ? Property::kSprite
-                                                           : Property::kNone;
-            const int count = AnimatedValueCount(name);
-            const bool usable = count >= 0 && CarriesValues(track.keys, static_cast<std::size_t>(count));
-            tracks_.push_back({TargetIndexOf(track.target), property, usable});
+            bound.property = name == "position"   ? Property::kPosition
+                             : name == "scale"    ? Property::kScale
+                             : name == "rotation" ? Property::kRotation
+                             : name == "colour"   ? Property::kColour
+                             : name == "sprite"   ? Property::kSprite
+                                                  : Property::kNone;
+            const int values = AnimatedValueCount(name);
+            bound.usable = values >= 0 && CarriesValues(track.keys, static_cast<std::size_t>(values));
+            if (const RestPose* rest = RestOf(track.target)) {
+                bound.rest = *rest;
+            }
+            if (count < kTracksInside) {
+                tracksInside_[count] = bound;
+            } else {
+                moreTracks_.push_back(bound);
+            }
+            ++count;
         }
     }
     boundStates_ = states.Version();
@@ -301,23 +316,18 @@ void Animator::BindConditions() {
     boundFlags_ = parameters.Layout();
 }
 
-int Animator::TargetIndexOf(const std::string& path) {
+const Animator::RestPose* Animator::RestOf(const std::string& path) {
     GameObject* object = path.empty() ? &Object() : Object().FindChild(path);
     if (object == nullptr) {
-        return -1;
+        return nullptr;
     }
-    for (std::size_t i = 0; i < targets_.size(); ++i) {
-        if (targets_[i].object.Get() == object) {
-            return static_cast<int>(i);
+    for (const RestPose& rest : rests_) {
+        if (rest.object.Get() == object) {
+            return &rest;
         }
     }
-    Target target;
-    target.object = object;
-    target.position = object->LocalPosition();
-    target.rotation = object->LocalRotation();
-    target.scale = object->LocalScale();
-    targets_.push_back(target);
-    return static_cast<int>(targets_.size() - 1);
+    rests_.push_back({object, object->LocalPosition(), object->LocalRotation(), object->LocalScale()});
+    return &rests_.back();
 }
 
 }  // namespace engine

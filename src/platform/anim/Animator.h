@@ -12,6 +12,7 @@
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -42,24 +43,25 @@ public:
     AnimationClips states;
 
 private:
-    // An animated object, found once, with its pose when the animator woke (offsets, turns and scales
-    // apply to it) and the renderer that colour and sprite tracks change.
-    struct Target {
+    // An object the animator has posed since it woke, with its pose then: offsets, turns and scales apply
+    // to it.
+    struct RestPose {
         Ref<GameObject> object;
-        SpriteRenderer* sprite = nullptr;
-        Image* image = nullptr;  // only looked for on an object without a sprite renderer
-        std::size_t componentsSeen = 0;
         Vec3 position;
         float rotation = 0;
         Vec3 scale{1, 1, 1};
     };
 
-    // A track's property, told from its name once when the state's targets are bound.
+    // A track's property, told from its name once when the states are bound.
     enum class Property : std::uint8_t { kNone, kPosition, kScale, kRotation, kColour, kSprite };
-    struct TrackBinding {
-        std::int32_t target = -1;  // the index in targets_, -1 when the path names no object
+    // All that a track reads each frame, found when the states are bound.
+    struct BoundTrack {
         Property property = Property::kNone;
         bool usable = false;  // every key carries the numbers the property needs
+        std::uint32_t componentsSeen = 0;
+        SpriteRenderer* sprite = nullptr;
+        Image* image = nullptr;  // only looked for on an object without a sprite renderer
+        RestPose rest;           // no object when the track's path names none
     };
     // One of a state's flags, by its place in parameters.
     struct Condition {
@@ -73,24 +75,33 @@ private:
     // Calls the events whose times fall in (from, to] of the state's unwrapped timeline; a negative from
     // also takes the events at 0 (the state's first update).
     void FireEvents(const AnimationState& state, double from, double to);
-    // Finds the objects and properties of every state's tracks; targets found before keep their poses.
+    // Finds the objects and properties of every state's tracks; objects posed before keep their rest poses.
     void BindTracks();
     void BindConditions();
-    int TargetIndexOf(const std::string& path);
-    // The target's sprite renderer when it has none yet, and its image.
-    static SpriteRenderer* FindSprite(Target& target, const GameObject& object);
+    // The rest pose of the object at path below this one, taken now if it is new; nullptr if there is none.
+    const RestPose* RestOf(const std::string& path);
+    BoundTrack& TrackAt(std::size_t index) {
+        return index < kTracksInside ? tracksInside_[index] : moreTracks_[index - kTracksInside];
+    }
+    // Looks for the sprite renderer (or, without one, the image) of an object that has gained components.
+    static SpriteRenderer* FindSprite(BoundTrack& track, const GameObject& object);
+
+    static constexpr std::uint64_t kNeverBound = ~std::uint64_t{0};
+    // Most animators play a single track; it stays inside the animator, so that a frame reads no other
+    // memory for it. Every state's tracks in the order of the states, the first kTracksInside here.
+    static constexpr std::size_t kTracksInside = 1;
 
     int current_ = -1;
-    std::string currentName_;
     float stateTime_ = 0;
-    std::vector<Target> targets_;
-    // Every state's tracks and every state's conditions, each in the order of the states.
-    std::vector<TrackBinding> tracks_;
-    std::vector<Condition> conditions_;
-    // The states and the flag layout the bindings above were made for.
+    // The states and the flag layout the bindings below were made for.
     std::uint64_t boundStates_ = kNeverBound;
     std::uint64_t boundFlags_ = kNeverBound;
-    static constexpr std::uint64_t kNeverBound = ~std::uint64_t{0};
+    std::array<BoundTrack, kTracksInside> tracksInside_;
+    std::vector<BoundTrack> moreTracks_;
+    // Every state's conditions, in the order of the states.
+    std::vector<Condition> conditions_;
+    std::vector<RestPose> rests_;
+    std::string currentName_;
 };
 
 }  // namespace engine
