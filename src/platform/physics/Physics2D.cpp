@@ -55,6 +55,8 @@ struct alignas(64) PhysicsBody {
     std::uint32_t slot = 0;
     std::uint32_t generation = 0;
     PhysicsContactEdge* contacts = nullptr;  // newest first
+    // The collider's place in the world's list of colliders.
+    std::uint32_t listed = 0;
 };
 static_assert(offsetof(PhysicsBody, object) <= 64,
               "what the shape tests read stays in a body's first cache line");
@@ -286,7 +288,9 @@ Physics2D::Physics2D(Time& time, Log& log)
 Physics2D::~Physics2D() {
     // Colliders still registered just forget their bodies.
     for (Collider2D* collider : colliders_) {
-        collider->body_ = nullptr;
+        if (collider != nullptr) {
+            collider->body_ = nullptr;
+        }
     }
 }
 
@@ -380,6 +384,7 @@ void Physics2D::AddCollider(Collider2D& collider) {
     body.proxyId = b2_nullNode;
     collider.body_ = &body;
     collider.parked_ = false;
+    body.listed = static_cast<std::uint32_t>(colliders_.size());
     colliders_.push_back(&collider);
     if (!fits) {
         Park(collider);
@@ -410,7 +415,22 @@ void Physics2D::RemoveCollider(Collider2D& collider) {
     ++body->generation;
     freeBodies_.push_back(body->slot);
     collider.body_ = nullptr;
-    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &collider), colliders_.end());
+    // Kills and tear-downs remove colliders by the thousand: the gap closes with the next step.
+    colliders_[body->listed] = nullptr;
+    ++unlisted_;
+}
+
+void Physics2D::CloseGaps() {
+    // The colliders keep their order, which is the order their boxes move in and so of new pairs.
+    std::size_t kept = 0;
+    for (Collider2D* collider : colliders_) {
+        if (collider != nullptr) {
+            collider->body_->listed = static_cast<std::uint32_t>(kept);
+            colliders_[kept++] = collider;
+        }
+    }
+    colliders_.resize(kept);
+    unlisted_ = 0;
 }
 
 void Physics2D::SetLayerCollision(int layerA, int layerB, bool touch) {
@@ -585,6 +605,9 @@ void Physics2D::Collide() {
 }
 
 void Physics2D::SyncBodies() {
+    if (unlisted_ != 0) {
+        CloseGaps();
+    }
     for (Collider2D* collider : colliders_) {
         Body& body = *collider->body_;
         body.trigger = collider->isTrigger;

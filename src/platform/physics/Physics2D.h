@@ -103,6 +103,7 @@ private:
     void LayOutContacts();
     void Collide();
 
+    void CloseGaps();
     void SyncBodies();
     void Park(Collider2D& collider);
     void Step();
@@ -127,7 +128,8 @@ private:
     Contact* contactList_ = nullptr;  // newest first
     std::size_t contactCount_ = 0;
     ContactTable contactByPair_;
-    std::vector<Collider2D*> colliders_;
+    std::vector<Collider2D*> colliders_;  // in the order they joined; null where one left
+    std::size_t unlisted_ = 0;
     std::vector<PendingContact> pending_;
     // The delivery's working lists, kept so that a step allocates nothing once they have grown.
     std::vector<PendingContact> delivering_;
