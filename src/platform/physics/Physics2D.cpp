@@ -25,11 +25,20 @@ struct PhysicsContactEdge {
     PhysicsContactEdge* next = nullptr;
 };
 
+namespace {
+
+// A body's stay listeners not looked up yet (no object has this many components), and more than one.
+constexpr std::uint32_t kUnknownListeners = 0xFFFFFFFFU;
+constexpr std::uint32_t kSeveralListeners = 2;
+
+}  // namespace
+
 // A body is two cache lines, each body starting its own. The first holds what the shape tests read for
-// every contact (placement, shape, proxy, the step its box changed, the flags) and the collider; the
-// second what making a pair, gathering a touching one and delivering it read (layer, slot, generation,
-// object) and the body's contacts. The shapes Box2D's own tests take are made from the first when needed, so
-// a body stays small and the walks over contacts touch little memory.
+// every contact (placement, shape, proxy, the step its box changed, the flags); the second what making a
+// pair, gathering a touching one and delivering it read (collider, object, layer, slot, generation, the
+// listener of its stays) and the body's contacts, so a stay reads one line of each body. The shapes
+// Box2D's own tests take are made from the first when needed, so a body stays small and the walks over
+// contacts touch little memory.
 struct alignas(64) PhysicsBody {
     b2Transform transform;
     // A circle's centre, or a box's, in the body's frame.
@@ -47,19 +56,25 @@ struct alignas(64) PhysicsBody {
     bool dynamic = false;
     // The collider's trigger flag as of this step's start (nothing runs between that and the tests).
     bool trigger = false;
-    Collider2D* collider = nullptr;  // null: a free slot
 
-    GameObject* object = nullptr;  // the collider's
+    alignas(64) Collider2D* collider = nullptr;  // null: a free slot
+    GameObject* object = nullptr;                // the collider's
+    // Which of the object's components hear stays, as found when it had stayCount components: an
+    // object's components only ever join at the end, so while the count holds so do its listeners.
+    Component* stayListener = nullptr;  // the one, when there is exactly one
+    std::uint32_t stayCount = kUnknownListeners;
+    std::uint32_t stayListeners = 0;         // none, one or kSeveralListeners
+    PhysicsContactEdge* contacts = nullptr;  // newest first
     // The collider's layer as of this step's start, for the pairs the broad phase hands over.
     int layer = 0;
     std::uint32_t slot = 0;
     std::uint32_t generation = 0;
-    PhysicsContactEdge* contacts = nullptr;  // newest first
     // The collider's place in the world's list of colliders.
     std::uint32_t listed = 0;
 };
-static_assert(offsetof(PhysicsBody, object) <= 64,
-              "what the shape tests read stays in a body's first cache line");
+static_assert(
+    offsetof(PhysicsBody, collider) == 64 && sizeof(PhysicsBody) == 128,
+    "what the shape tests read stays in a body's first cache line, what delivery reads in its second");
 
 namespace {
 
@@ -380,6 +395,7 @@ void Physics2D::AddCollider(Collider2D& collider) {
     body.angle = fits ? object.Rotation() * kDeg2Rad : 0;
     body.transform.Set(b2Vec2(position.x, position.y), body.angle);
     body.contacts = nullptr;
+    body.stayCount = kUnknownListeners;
     body.hasShape = false;
     body.proxyId = b2_nullNode;
     collider.body_ = &body;
@@ -692,9 +708,22 @@ void Physics2D::Step() {
 
 void Physics2D::DeliverPair(Body& a, Body& b, int kind) {
     // Both sides hear of the contact, each with the other collider.
-    const auto notify = [kind](GameObject& object, Collider2D& other) {
+    const auto notify = [kind](Body& body, GameObject& object, Collider2D& other) {
         if (!object.Exists() || !object.ActiveInHierarchy()) {
             return;
+        }
+        const std::size_t count = object.Components().size();
+        // What the body notes is the object's: a handler on the other side may have given the body to
+        // another collider, on another object.
+        const bool noted = kind == kStay && body.object == &object;
+        if (noted && body.stayCount == count) {
+            // The crowd's stays: the listener is known without reading the object's list of components.
+            if (body.stayListeners == 1) {
+                body.stayListener->OnTriggerStay2D(other);
+            }
+            if (body.stayListeners != kSeveralListeners) {
+                return;
+            }
         }
         const Hooks hook = kind == kEnter ? kTriggerEnterHook : kTriggerStayHook;
         const auto call = [kind, &other](Component& component) {
@@ -706,7 +735,6 @@ void Physics2D::DeliverPair(Body& a, Body& b, int kind) {
         };
         // Components are only ever added at the end, and those added by a handler are not called: which
         // of the first count hear is known before any runs.
-        const std::size_t count = object.Components().size();
         std::size_t first = 0;
         while (first < count && !object.Hears(first, hook)) {
             ++first;
@@ -714,6 +742,12 @@ void Physics2D::DeliverPair(Body& a, Body& b, int kind) {
         std::size_t next = first + 1;
         while (next < count && !object.Hears(next, hook)) {
             ++next;
+        }
+        if (noted) {
+            // Noted before the handler runs, which may take the body away.
+            body.stayCount = static_cast<std::uint32_t>(count);
+            body.stayListeners = first >= count ? 0 : next >= count ? 1 : kSeveralListeners;
+            body.stayListener = body.stayListeners == 1 ? object.Components()[first].get() : nullptr;
         }
         if (next >= count) {
             // One listener (the usual case): nothing after it to protect from what its handler does.
@@ -741,8 +775,8 @@ void Physics2D::DeliverPair(Body& a, Body& b, int kind) {
     GameObject& objectB = *b.object;
     Collider2D& colliderA = *a.collider;
     Collider2D& colliderB = *b.collider;
-    notify(objectA, colliderB);
-    notify(objectB, colliderA);
+    notify(a, objectA, colliderB);
+    notify(b, objectB, colliderA);
 }
 
 void Physics2D::DeliverExit(const Side& self, const Side& other) {

@@ -15,8 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 using engine::GameObject;
 using testsupport::Probe;
@@ -278,9 +281,66 @@ TEST_F(PhysicsTest, WhatTheFirstOfSeveralListenersDoesDecidesWhoElseHears) {
         // ended the contact.
         const Probe& ballProbe = *ball.GetComponent<Probe>();
         EXPECT_EQ(Count(ballProbe, "Enter:Range"), 1) << c.name;
+        std::vector<std::size_t> heardBefore;
+        heardBefore.reserve(heard.size());
+        for (const std::vector<std::string>& listener : heard) {
+            heardBefore.push_back(listener.size());
+        }
+        const std::size_t heardByAddedBefore = heardByAdded.size();
         testsupport::Step(*engine_, 1, engine::Time::kPhysicsStep);
         EXPECT_EQ(Count(ballProbe, "Exit:Range"), c.ends ? 1 : 0) << c.name;
+        // In the next step every listener still there hears the stay, the one added last step too.
+        const std::vector<std::string> nextStep = c.ends ? none : std::vector<std::string>{"Stay:A"};
+        for (std::size_t i = 0; i < heard.size(); ++i) {
+            const std::vector<std::string> since(
+                heard[i].begin() + static_cast<std::ptrdiff_t>(heardBefore[i]), heard[i].end());
+            EXPECT_EQ(since, nextStep) << c.name << ", listener " << i + 1 << " in the next step";
+        }
+        if (c.first == First::kAddsAListener) {
+            const std::vector<std::string> since(
+                heardByAdded.begin() + static_cast<std::ptrdiff_t>(heardByAddedBefore), heardByAdded.end());
+            EXPECT_EQ(since, nextStep) << c.name << ", the added listener in the next step";
+        }
     }
+}
+
+TEST_F(PhysicsTest, ListenersAddedBetweenStepsHearTheNextStay) {
+    GameObject& range = Range("Range", {0, 0}, 2);
+    Ball("A", {0.5F, 0});
+    testsupport::Step(*engine_, 2, engine::Time::kPhysicsStep);
+    // A component that hears nothing, then a second listener.
+    range.AddComponent<engine::BoxCollider2D>().SetEnabled(false);
+    testsupport::Step(*engine_, 1, engine::Time::kPhysicsStep);
+    const Probe& added = range.AddComponent<Probe>();
+    testsupport::Step(*engine_, 1, engine::Time::kPhysicsStep);
+    EXPECT_EQ(Count(*range.GetComponent<Probe>(), "Stay:A"), 4);
+    EXPECT_EQ(Count(added, "Stay:A"), 1);
+}
+
+TEST_F(PhysicsTest, AColliderSwitchedOnInAStayHandlerHearsItsOwnStaysInThePlaceOfOneSwitchedOff) {
+    // The range's first stay switches the ball's collider off and a waiting ball's on: the new collider
+    // takes the body the old one left, while the old ball is still to hear that same stay.
+    GameObject& range = Range("Range", {0, 0}, 2);
+    GameObject& leaving = Ball("Leaving", {0.5F, 0});
+    Range("Far", {20, 0}, 2);
+    GameObject& arriving = Ball("Arriving", {20.5F, 0});
+    arriving.GetComponent<engine::CircleCollider2D>()->SetEnabled(false);
+    bool swapped = false;
+    range.GetComponent<Probe>()->onContact = [&](Probe&, const std::string& what, engine::Collider2D&) {
+        if (what == "Stay" && !swapped) {
+            swapped = true;
+            leaving.GetComponent<engine::CircleCollider2D>()->SetEnabled(false);
+            arriving.GetComponent<engine::CircleCollider2D>()->SetEnabled(true);
+        }
+    };
+    testsupport::Step(*engine_, 1, engine::Time::kPhysicsStep);
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(Count(*leaving.GetComponent<Probe>(), "Stay:Range"), 1);
+
+    testsupport::Step(*engine_, 2, engine::Time::kPhysicsStep);
+    EXPECT_EQ(Count(*arriving.GetComponent<Probe>(), "Enter:Far"), 1);
+    EXPECT_EQ(Count(*arriving.GetComponent<Probe>(), "Stay:Far"), 2);
+    EXPECT_EQ(Count(*leaving.GetComponent<Probe>(), "Stay:Far"), 0);
 }
 
 TEST_F(PhysicsTest, PointQueryPrefersTheLowestZAndSkipsTheIgnoredLayer) {
