@@ -35,10 +35,10 @@ constexpr std::uint32_t kSeveralListeners = 2;
 
 // A body is two cache lines, each body starting its own. The first holds what the shape tests read for
 // every contact (placement, shape, proxy, the step its box changed, the flags); the second what making a
-// pair, gathering a touching one and delivering it read (collider, object, layer, slot, generation, the
-// listener of its stays) and the body's contacts, so a stay reads one line of each body. The shapes
-// Box2D's own tests take are made from the first when needed, so a body stays small and the walks over
-// contacts touch little memory.
+// pair and delivering it read (collider, object, layer, slot, generation, the step it joined, the
+// listener of its stays) and the body's contacts: the walk over the contacts reads first lines (second
+// ones only for the contacts that begin or end), a stay only second ones. The shapes Box2D's own tests take
+// are made from the first when needed, so a body stays small and the walks over contacts touch little memory.
 struct alignas(64) PhysicsBody {
     b2Transform transform;
     // A circle's centre, or a box's, in the body's frame.
@@ -71,6 +71,8 @@ struct alignas(64) PhysicsBody {
     std::uint32_t generation = 0;
     // The collider's place in the world's list of colliders.
     std::uint32_t listed = 0;
+    // The step during or after which the collider joined.
+    std::uint64_t joinedStep = 0;
 };
 static_assert(
     offsetof(PhysicsBody, collider) == 64 && sizeof(PhysicsBody) == 128,
@@ -395,6 +397,7 @@ void Physics2D::AddCollider(Collider2D& collider) {
     body.angle = fits ? object.Rotation() * kDeg2Rad : 0;
     body.transform.Set(b2Vec2(position.x, position.y), body.angle);
     body.contacts = nullptr;
+    body.joinedStep = stepNumber_;
     body.stayCount = kUnknownListeners;
     body.hasShape = false;
     body.proxyId = b2_nullNode;
@@ -615,7 +618,7 @@ void Physics2D::Collide() {
             Record(touching, current);
         }
         if (touching && (current.a->trigger || current.b->trigger)) {
-            touching_.push_back({current.a, current.b, current.a->generation, current.b->generation});
+            touching_.push_back({current.a, current.b});
         }
     }
 }
@@ -819,9 +822,8 @@ void Physics2D::Deliver() {
     // The newest contacts come first in the list; deliver oldest first.
     for (std::size_t i = touching.size(); i-- > 0;) {
         const TouchingPair& pair = touching[i];
-        // Bodies keep their addresses: a pair is still there while both keep the generation they had.
-        if (pair.a->collider != nullptr && pair.a->generation == pair.generationA &&
-            pair.b->collider != nullptr && pair.b->generation == pair.generationB) {
+        if (pair.a->collider != nullptr && pair.a->joinedStep != stepNumber_ && pair.b->collider != nullptr &&
+            pair.b->joinedStep != stepNumber_) {
             DeliverPair(*pair.a, *pair.b, kStay);
         }
     }

@@ -81,11 +81,11 @@ private:
         Side a;
         Side b;
     };
+    // Bodies keep their addresses, and one that a handler gives to a new collider notes the step it
+    // joined in: a pair of this step is still there while both bodies have a collider older than that.
     struct TouchingPair {
         Body* a;
         Body* b;
-        std::uint32_t generationA;
-        std::uint32_t generationB;
     };
 
     class PairCallback;

@@ -343,6 +343,35 @@ TEST_F(PhysicsTest, AColliderSwitchedOnInAStayHandlerHearsItsOwnStaysInThePlaceO
     EXPECT_EQ(Count(*leaving.GetComponent<Probe>(), "Stay:Far"), 0);
 }
 
+TEST_F(PhysicsTest, AStayLeftToDeliverIsDroppedWhenAHandlerGivesItsBodyToAnotherCollider) {
+    GameObject& first = Range("First", {0, 0}, 2);
+    Ball("Old", {0.5F, 0});
+    GameObject& second = Range("Second", {20, 0}, 2);
+    GameObject& leaving = Ball("Leaving", {40, 0});
+    GameObject& arriving = Ball("Arriving", {60, 0});
+    arriving.GetComponent<engine::CircleCollider2D>()->SetEnabled(false);
+    testsupport::Step(*engine_, 1, engine::Time::kPhysicsStep);
+
+    // The leaving ball's contact begins a step after the old ball's, so its stay comes later in the
+    // step in which the first range's stay hands its body to the arriving ball's collider.
+    leaving.SetPosition({20.5F, 0, 0});
+    bool swapped = false;
+    first.GetComponent<Probe>()->onContact = [&](Probe&, const std::string& what, engine::Collider2D&) {
+        if (what == "Stay" && !swapped) {
+            swapped = true;
+            leaving.GetComponent<engine::CircleCollider2D>()->SetEnabled(false);
+            arriving.GetComponent<engine::CircleCollider2D>()->SetEnabled(true);
+        }
+    };
+    testsupport::Step(*engine_, 1, engine::Time::kPhysicsStep);
+    ASSERT_TRUE(swapped);
+    const Probe& secondProbe = *second.GetComponent<Probe>();
+    EXPECT_EQ(Count(secondProbe, "Enter:Leaving"), 1);
+    EXPECT_EQ(Count(secondProbe, "Stay:Leaving"), 0);
+    EXPECT_EQ(Count(secondProbe, "Stay:Arriving"), 0);
+    EXPECT_EQ(Count(*arriving.GetComponent<Probe>(), "Stay:Second"), 0);
+}
+
 TEST_F(PhysicsTest, PointQueryPrefersTheLowestZAndSkipsTheIgnoredLayer) {
     GameObject& low = Range("Low", {0, 0}, 1);
     low.SetPosition({0, 0, -1});
