@@ -819,8 +819,33 @@ void Physics2D::Deliver() {
     }
     // Stay: one call per touching pair, gathered by Collide because handlers may change the world.
     const std::vector<TouchingPair>& touching = touching_;
-    // The newest contacts come first in the list; deliver oldest first.
+    // The newest contacts come first in the list; deliver oldest first. The bodies, objects and
+    // listeners of a crowd lie all over memory and no longer fit the caches from one step to the next:
+    // each is asked for a few pairs before it is needed, the bodies first, then what their lines point
+    // at. A few thousand pairs' worth stays in the caches, where asking would only cost instructions.
+    constexpr std::size_t kPairsThatStayCached = 4096;
+    const bool fetchAhead = touching.size() > kPairsThatStayCached;
+    constexpr std::size_t kBodiesAhead = 16;
+    constexpr std::size_t kObjectsAhead = 8;
+    constexpr std::size_t kCacheLine = 64;
+    const auto fetchBody = [](const Body* body) { __builtin_prefetch(&body->collider); };
+    const auto fetchObject = [](const Body* body) {
+        // An object is a few lines: its flags and its list of components are in different ones.
+        const auto* object = reinterpret_cast<const char*>(body->object);
+        for (std::size_t line = 0; line < sizeof(GameObject); line += kCacheLine) {
+            __builtin_prefetch(object + line);
+        }
+        __builtin_prefetch(body->stayListener);
+    };
     for (std::size_t i = touching.size(); i-- > 0;) {
+        if (fetchAhead && i >= kBodiesAhead) {
+            fetchBody(touching[i - kBodiesAhead].a);
+            fetchBody(touching[i - kBodiesAhead].b);
+        }
+        if (fetchAhead && i >= kObjectsAhead) {
+            fetchObject(touching[i - kObjectsAhead].a);
+            fetchObject(touching[i - kObjectsAhead].b);
+        }
         const TouchingPair& pair = touching[i];
         if (pair.a->collider != nullptr && pair.a->joinedStep != stepNumber_ && pair.b->collider != nullptr &&
             pair.b->joinedStep != stepNumber_) {
