@@ -16,6 +16,12 @@ class ContactTable {
 public:
     // Keys are never zero (zero marks a free place): a pair of two different bodies never has it.
     PhysicsContact* Find(std::uint64_t key) const;
+    // Asks the memory for the place a look-up of the key starts at, ahead of the look-up.
+    void Fetch(std::uint64_t key) const {
+        if (!entries_.empty()) {
+            __builtin_prefetch(&entries_[Home(key)]);
+        }
+    }
     // The key must not be in the table yet.
     void Insert(std::uint64_t key, PhysicsContact* contact);
     // Nothing happens when the key is not there.

@@ -31,6 +31,10 @@ namespace {
 constexpr std::uint32_t kUnknownListeners = 0xFFFFFFFFU;
 constexpr std::uint32_t kSeveralListeners = 2;
 
+// The contacts, bodies and objects of this many pairs stay in the caches from one step to the next;
+// beyond that the walks over them ask for what they read a few pairs ahead.
+constexpr std::size_t kPairsThatStayCached = 4096;
+
 }  // namespace
 
 // A body is two cache lines, each body starting its own. The first holds what the shape tests read for
@@ -271,11 +275,28 @@ bool ShapesTouch(const PhysicsBody& a, const PhysicsBody& b) {
 // The broad phase hands over new pairs of overlapping fattened boxes, in its own order.
 class Physics2D::PairCallback {
 public:
-    explicit PairCallback(Physics2D& physics) : physics_(physics) {}
+    explicit PairCallback(Physics2D& physics)
+        : physics_(physics), fetchAhead_(physics.contactCount_ > kPairsThatStayCached) {}
     void AddPair(void* a, void* b) { physics_.AddPair(*static_cast<Body*>(a), *static_cast<Body*>(b)); }
+    // A crowd's pairs are mostly old ones, found again as their boxes move: each costs a look-up in a
+    // table larger than the caches. The bodies come first, then the place their key starts at.
+    void FetchAhead(void* a, void* b, std::size_t pairsAhead) const {
+        if (!fetchAhead_) {
+            return;
+        }
+        const auto* first = static_cast<const Body*>(a);
+        const auto* second = static_cast<const Body*>(b);
+        if (pairsAhead == TriggerBroadPhase::kFarAhead) {
+            __builtin_prefetch(&first->slot);
+            __builtin_prefetch(&second->slot);
+        } else {
+            physics_.contactByPair_.Fetch(PairKey(*first, *second));
+        }
+    }
 
 private:
     Physics2D& physics_;
+    bool fetchAhead_;
 };
 
 class Physics2D::PointQuery {
@@ -822,8 +843,7 @@ void Physics2D::Deliver() {
     // The newest contacts come first in the list; deliver oldest first. The bodies, objects and
     // listeners of a crowd lie all over memory and no longer fit the caches from one step to the next:
     // each is asked for a few pairs before it is needed, the bodies first, then what their lines point
-    // at. A few thousand pairs' worth stays in the caches, where asking would only cost instructions.
-    constexpr std::size_t kPairsThatStayCached = 4096;
+    // at.
     const bool fetchAhead = touching.size() > kPairsThatStayCached;
     constexpr std::size_t kBodiesAhead = 16;
     constexpr std::size_t kObjectsAhead = 8;

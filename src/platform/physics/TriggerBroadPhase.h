@@ -10,6 +10,7 @@
 
 #include <box2d/b2_dynamic_tree.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -53,11 +54,25 @@ public:
 
     // Calls callback->AddPair(userDataA, userDataB) for each pair of overlapping fattened boxes of which
     // at least one moved since the last call, lower proxy first, skipping only pairs whose classes
-    // cannot meet.
+    // cannot meet. A callback that has FetchAhead(userDataA, userDataB, pairsAhead) hears of each pair
+    // kFarAhead and again kNearAhead pairs before its AddPair, to fetch what that will read.
+    static constexpr std::size_t kFarAhead = 16;
+    static constexpr std::size_t kNearAhead = 8;
     template <class T>
     void UpdatePairs(T* callback) {
         FindPairs();
-        for (const Pair& pair : pairs_) {
+        const std::size_t count = pairs_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if constexpr (requires { callback->FetchAhead(nullptr, nullptr, kFarAhead); }) {
+                for (const std::size_t ahead : {kFarAhead, kNearAhead}) {
+                    if (i + ahead < count) {
+                        const Pair& later = pairs_[i + ahead];
+                        callback->FetchAhead(tree_.GetUserData(later.low), tree_.GetUserData(later.high),
+                                             ahead);
+                    }
+                }
+            }
+            const Pair& pair = pairs_[i];
             callback->AddPair(tree_.GetUserData(pair.low), tree_.GetUserData(pair.high));
         }
     }
