@@ -3,12 +3,14 @@
 #include "defenders/TechnologicDefender.h"
 
 #include "battle/Enemy.h"
+#include "defenders/FrameEnemies.h"
 #include "defenders/KamikazeProjectile.h"
 #include "defenders/Targeting.h"
 #include "level/Road.h"
 #include "level/UIEnvironment.h"
 #include "placement/UIManager.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
@@ -37,10 +39,13 @@ void TechnologicDefender::Start() {
 }
 
 void TechnologicDefender::Update() {
-    // A copy, since launching a drone changes the scene while the list is read; kept in a member so that
+    // A copy, since launching a drone changes the scene while the list is read; the pads share it, and
     // frames allocate nothing once it has grown.
-    const std::vector<Enemy*>& current = GetScene().ActiveOf<Enemy>();
-    frameEnemies.assign(current.begin(), current.end());
+    engine::Engine& engine = GetEngine();
+    if (sharedEnemies == nullptr) {
+        sharedEnemies = &engine.Shared<FrameEnemies>();
+    }
+    const std::vector<Enemy*>& frameEnemies = sharedEnemies->Of(GetScene(), engine.FrameNumber());
     // The player's choice lasts only while its drone and its enemy are there.
     if (frameEnemies.empty() || !projectiles || !selectedEnemy) {
         canActiveManuelDetection = false;

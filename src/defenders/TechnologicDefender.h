@@ -17,6 +17,7 @@
 namespace game {
 
 class Enemy;
+class FrameEnemies;
 
 class TechnologicDefender final : public engine::Component {
 public:
@@ -52,8 +53,8 @@ private:
     bool canSelectNewEnemy = true;
     bool canCreateProjectile = false;
     bool canActiveManuelDetection = false;
-    // The scene's enemies as taken at the start of this frame's update.
-    std::vector<Enemy*> frameEnemies;
+    // The frame's copy of the enemy list the pads share, found once: the engine keeps it while it runs.
+    FrameEnemies* sharedEnemies = nullptr;
 };
 
 }  // namespace game

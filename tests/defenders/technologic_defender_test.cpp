@@ -3,7 +3,9 @@
 #include "battle/Enemy.h"
 #include "defenders/DefendersTestSupport.h"
 #include "defenders/KamikazeProjectile.h"
+#include "defenders/Targeting.h"
 #include "defenders/TechnologicDefender.h"
+#include "level/Road.h"
 #include "level/UIEnvironment.h"
 #include "placement/UIManager.h"
 #include "platform/anim/Animator.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -172,6 +175,43 @@ TEST_F(TechnologicDefenderTest, ATapWhileADroneFliesSendsItAfterTheTappedEnemyWh
     Frames(2);
     EXPECT_FALSE(Manual());
     EXPECT_EQ(Chased(), "OnRoad");
+}
+
+// The launchers of one frame share one copy of the enemy list. A launcher that updates after the list
+// changed must choose from the list as it is then, like one that updates alone.
+TEST_F(TechnologicDefenderTest, ALauncherUpdatingAfterTheListChangedChoosesFromTheListAsItIs) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;  // between the two launchers' updates
+        std::string chosen;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", [] {}, "B"},
+        {"an enemy spawned",
+         [this] {
+             SpawnEnemy({20, 2}).Object().SetName("C");
+         },
+         "C"},
+        {"the chosen enemy switched off", [this] { Obj("B").SetActive(false); }, "A"},
+        {"the chosen enemy removed at once", [this] { Scene().DestroyImmediate(Obj("B")); }, "A"},
+    };
+    for (const Case& c : cases) {
+        engine_ = testsupport::MakeEngine();
+        Place({Placed("TestTechnoDefender", "Second", {4, 14}), Placed("TestEnemyDummy", "A", {20, 5}),
+               Placed("TestEnemyDummy", "B", {20, 8})});
+        auto& first = Get<game::TechnologicDefender>("Techno");
+        auto& second = Get<game::TechnologicDefender>("Second");
+        first.Update();
+        EXPECT_EQ(Named(Field(first, "detectedEnemy")), "B") << c.what;
+        c.change();
+        second.Update();
+        EXPECT_EQ(Named(Field(second, "detectedEnemy")), c.chosen) << c.what;
+        bool latch = true;
+        const game::Enemy* fresh =
+            game::AlignedAnywhere(Scene().FindAll<game::Enemy>(), game::RoadPoints(Scene()), latch);
+        ASSERT_NE(fresh, nullptr) << c.what;
+        EXPECT_EQ(fresh->Object().Name(), c.chosen) << c.what;
+    }
 }
 
 }  // namespace
