@@ -17,21 +17,7 @@ std::uint64_t NewLayout() {
 
 }  // namespace
 
-int AnimatorFlags::Find(std::string_view name) const {
-    for (std::size_t i = 0; i < flags_.size(); ++i) {
-        if (flags_[i].name == name) {
-            return static_cast<int>(i);
-        }
-    }
-    return kUnset;
-}
-
-void AnimatorFlags::Set(std::string_view name, bool value) {
-    const int place = Find(name);
-    if (place != kUnset) {
-        flags_[static_cast<std::size_t>(place)].value = value;
-        return;
-    }
+void AnimatorFlags::Add(std::string_view name, bool value) {
     flags_.push_back({std::string(name), value});
     layout_ = NewLayout();
 }

@@ -17,11 +17,26 @@ public:
     // The place of a flag that has never been set; it reads false.
     static constexpr int kUnset = -1;
 
-    int Find(std::string_view name) const;
+    // Inline: game code sets flags by name as it plays, and there are only ever a few.
+    int Find(std::string_view name) const {
+        for (std::size_t i = 0; i < flags_.size(); ++i) {
+            if (flags_[i].name == name) {
+                return static_cast<int>(i);
+            }
+        }
+        return kUnset;
+    }
     bool Get(std::string_view name) const { return At(Find(name)); }
     bool At(int place) const { return place != kUnset && flags_[static_cast<std::size_t>(place)].value; }
     // Adds the flag if it has never been set.
-    void Set(std::string_view name, bool value);
+    void Set(std::string_view name, bool value) {
+        const int place = Find(name);
+        if (place == kUnset) {
+            Add(name, value);
+        } else {
+            flags_[static_cast<std::size_t>(place)].value = value;
+        }
+    }
     void clear();
 
     std::size_t size() const { return flags_.size(); }
@@ -36,6 +51,8 @@ public:
     std::uint64_t Layout() const { return layout_; }
 
 private:
+    void Add(std::string_view name, bool value);
+
     struct Flag {
         std::string name;
         bool value = false;
