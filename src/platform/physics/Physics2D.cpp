@@ -622,8 +622,24 @@ void Physics2D::Collide() {
     if (contactCount_ >= kLayoutMinimum && contactsMadeSinceLayout_ * kLayoutShare > contactCount_) {
         LayOutContacts();
     }
+    // The contacts lie in the order of the list, their bodies anywhere: in a crowd each body is asked for
+    // a few contacts ahead of its tests. Only the contact being tested can end here, so the one ahead
+    // stays in the list.
+    constexpr std::size_t kContactsAhead = 8;
+    Contact* ahead = nullptr;
+    if (contactCount_ > kPairsThatStayCached) {
+        ahead = contactList_;
+        for (std::size_t i = 0; i < kContactsAhead && ahead != nullptr; ++i) {
+            ahead = ahead->next;
+        }
+    }
     Contact* contact = contactList_;
     while (contact != nullptr) {
+        if (ahead != nullptr) {
+            __builtin_prefetch(ahead->a);
+            __builtin_prefetch(ahead->b);
+            ahead = ahead->next;
+        }
         Contact& current = *contact;
         contact = contact->next;
         // Pairs whose fattened boxes part end here. A new contact's boxes overlap (the pair search
