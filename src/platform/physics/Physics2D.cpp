@@ -873,20 +873,24 @@ void Physics2D::Deliver() {
         }
         __builtin_prefetch(body->stayListener);
     };
-    for (std::size_t i = touching.size(); i-- > 0;) {
-        if (fetchAhead && i >= kBodiesAhead) {
-            fetchBody(touching[i - kBodiesAhead].a);
-            fetchBody(touching[i - kBodiesAhead].b);
-        }
-        if (fetchAhead && i >= kObjectsAhead) {
-            fetchObject(touching[i - kObjectsAhead].a);
-            fetchObject(touching[i - kObjectsAhead].b);
-        }
-        const TouchingPair& pair = touching[i];
+    const auto stay = [this](const TouchingPair& pair) {
         if (pair.a->collider != nullptr && pair.a->joinedStep != stepNumber_ && pair.b->collider != nullptr &&
             pair.b->joinedStep != stepNumber_) {
             DeliverPair(*pair.a, *pair.b, kStay);
         }
+    };
+    std::size_t i = touching.size();
+    if (fetchAhead) {
+        for (; i > kBodiesAhead; --i) {
+            fetchBody(touching[i - 1 - kBodiesAhead].a);
+            fetchBody(touching[i - 1 - kBodiesAhead].b);
+            fetchObject(touching[i - 1 - kObjectsAhead].a);
+            fetchObject(touching[i - 1 - kObjectsAhead].b);
+            stay(touching[i - 1]);
+        }
+    }
+    for (; i-- > 0;) {
+        stay(touching[i]);
     }
     // Exits, including those of colliders removed since the last delivery: each side learns the
     // other's object handle and name, and its collider while it is still in the world.
