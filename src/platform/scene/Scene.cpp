@@ -410,18 +410,6 @@ void Scene::DestroyNow(GameObject& object) {
     for (GameObject* current : subtree) {
         current->activeInHierarchy_ = false;
         TouchKindsOf(*current);
-        for (const auto& component : current->components_) {
-            if (component->kind_ >= kindsToCompact_.size()) {
-                kindsToCompact_.resize(component->kind_ + 1, 0);
-            }
-            kindsToCompact_[component->kind_] = 1;
-        }
-        if (!current->IsTemplate()) {
-            namesToCompact_.push_back(current->name_);
-            if (!current->tag_.empty()) {
-                tagsToCompact_.push_back(current->tag_);
-            }
-        }
     }
     for (GameObject* current : subtree) {
         for (const auto& component : current->components_) {
@@ -442,39 +430,97 @@ void Scene::DestroyNow(GameObject& object) {
     registriesDirty_ = true;
 }
 
+namespace {
+
+// Drops the gone members from a list kept in the order of key, finding each by a search rather than by
+// reading every member: a kind's list runs to thousands of components, and reading each one's object
+// to see whether it went would fetch all of them from memory for the few that did. gone must be in the
+// order of key too.
+template <class T, class Gone, class Key>
+void DropFromOrderedList(std::vector<T*>& list, Gone first, Gone last, Key key) {
+    auto kept = list.begin();
+    auto next = list.begin();
+    for (; first != last; ++first) {
+        T* member = *first;
+        const auto at = std::lower_bound(next, list.end(), key(member),
+                                         [&key](const T* listed, auto value) { return key(listed) < value; });
+        if (at == list.end() || *at != member) {
+            continue;
+        }
+        kept = kept == next ? at : std::move(next, at, kept);
+        next = at + 1;
+    }
+    kept = kept == next ? list.end() : std::move(next, list.end(), kept);
+    list.erase(kept, list.end());
+}
+
+}  // namespace
+
 void Scene::CompactRegistries() {
     if (!registriesDirty_) {
         return;
     }
     registriesDirty_ = false;
-    // Only the lists that held a removed object can have anything to drop.
-    const auto removedComponent = [](const Component* c) { return c == nullptr || c->Object().removed_; };
-    for (std::size_t kind = 0; kind < kindsToCompact_.size(); ++kind) {
-        if (kindsToCompact_[kind] != 0 && kind < kinds_.size()) {
-            auto& members = kinds_[kind];
-            members.erase(std::remove_if(members.begin(), members.end(), removedComponent), members.end());
+    // What to drop, list by list: each kind's components and each name's and tag's objects, in the
+    // order their lists keep (components by creation, objects by id). Templates are on no list.
+    goneComponents_.clear();
+    goneByName_.clear();
+    goneByTag_.clear();
+    for (const std::unique_ptr<GameObject>& object : removedObjects_) {
+        if (object->IsTemplate()) {
+            continue;
+        }
+        for (const auto& component : object->components_) {
+            goneComponents_.push_back(component.get());
+        }
+        goneByName_.push_back(object.get());
+        if (!object->tag_.empty()) {
+            goneByTag_.push_back(object.get());
         }
     }
-    kindsToCompact_.clear();
-    const auto removedObject = [](const GameObject* o) { return o->removed_; };
-    const auto compact = [&removedObject](Registry& registry, std::vector<std::string>& keys) {
-        std::sort(keys.begin(), keys.end());
-        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-        for (const std::string& key : keys) {
-            const auto found = registry.find(key);
-            if (found == registry.end()) {
-                continue;
-            }
-            auto& list = found->second;
-            list.erase(std::remove_if(list.begin(), list.end(), removedObject), list.end());
-            if (list.empty()) {
-                registry.erase(found);
-            }
+    std::sort(goneComponents_.begin(), goneComponents_.end(), [](const Component* a, const Component* b) {
+        return a->kind_ != b->kind_ ? a->kind_ < b->kind_ : a->creationOrder_ < b->creationOrder_;
+    });
+    const auto creation = [](const Component* c) { return c->creationOrder_; };
+    for (std::size_t first = 0; first < goneComponents_.size();) {
+        const KindId kind = goneComponents_[first]->kind_;
+        std::size_t last = first;
+        while (last < goneComponents_.size() && goneComponents_[last]->kind_ == kind) {
+            ++last;
         }
-        keys.clear();
+        if (kind < kinds_.size()) {
+            DropFromOrderedList(kinds_[kind], goneComponents_.begin() + static_cast<std::ptrdiff_t>(first),
+                                goneComponents_.begin() + static_cast<std::ptrdiff_t>(last), creation);
+        }
+        first = last;
+    }
+    const auto compact = [](Registry& registry, std::vector<GameObject*>& gone, const auto& keyOf) {
+        std::sort(gone.begin(), gone.end(), [&keyOf](const GameObject* a, const GameObject* b) {
+            const std::string& keyA = keyOf(*a);
+            const std::string& keyB = keyOf(*b);
+            return keyA != keyB ? keyA < keyB : a->Id() < b->Id();
+        });
+        const auto id = [](const GameObject* o) { return o->Id(); };
+        for (std::size_t first = 0; first < gone.size();) {
+            const std::string& key = keyOf(*gone[first]);
+            std::size_t last = first;
+            while (last < gone.size() && keyOf(*gone[last]) == key) {
+                ++last;
+            }
+            const auto found = registry.find(key);
+            if (found != registry.end()) {
+                DropFromOrderedList(found->second, gone.begin() + static_cast<std::ptrdiff_t>(first),
+                                    gone.begin() + static_cast<std::ptrdiff_t>(last), id);
+                if (found->second.empty()) {
+                    registry.erase(found);
+                }
+            }
+            first = last;
+        }
     };
-    compact(byName_, namesToCompact_);
-    compact(byTag_, tagsToCompact_);
+    compact(byName_, goneByName_, [](const GameObject& o) -> const std::string& { return o.name_; });
+    compact(byTag_, goneByTag_, [](const GameObject& o) -> const std::string& { return o.tag_; });
+    const auto removedComponent = [](const Component* c) { return c == nullptr || c->Object().removed_; };
     pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), removedComponent),
                          pendingStarts_.end());
     constructed_.erase(std::remove_if(constructed_.begin(), constructed_.end(), removedComponent),

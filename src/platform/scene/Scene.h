@@ -199,10 +199,10 @@ private:
     std::vector<std::vector<Component*>> kinds_;
     std::vector<std::uint64_t> kindVersions_;
     mutable std::vector<std::unique_ptr<ActiveListBase>> activeLists_;
-    // What the next compaction has to look at: the kinds, names and tags of objects removed since.
-    std::vector<char> kindsToCompact_;
-    std::vector<std::string> namesToCompact_;
-    std::vector<std::string> tagsToCompact_;
+    // The next compaction's working lists, kept so that a frame's compaction allocates nothing.
+    std::vector<Component*> goneComponents_;
+    std::vector<GameObject*> goneByName_;
+    std::vector<GameObject*> goneByTag_;
     // Looked up by string_view without making a string (names longer than the short-string buffer would
     // allocate on every lookup).
     struct NameHash {

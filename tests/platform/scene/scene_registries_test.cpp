@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -143,6 +144,78 @@ TEST_F(SceneRegistriesTest, ARemovedObjectsExitNamesItWithoutKeepingItAlive) {
     EXPECT_EQ(Scene().FindObjectByName("Ball"), nullptr);
     EXPECT_TRUE(Scene().FindAllByName("Ball").empty());
     EXPECT_TRUE(Scene().FindAllWithTag("Round").empty());
+}
+
+// Destruction drops exactly the removed objects from the lists of their name, their tag and their
+// components' kinds, whichever of a crowd sharing all three go, and the survivors keep creation order
+// (two of them were renamed away and back, so they were filed again by their ids). The searches skip
+// removed objects, so a stale entry shows only in the sanitizer build, as a read of freed memory.
+TEST_F(SceneRegistriesTest, RemovalsLeaveExactlyTheSurvivorsInEveryList) {
+    struct Case {
+        const char* what;
+        std::vector<int> destroyed;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}},
+        {"the first", {0}},
+        {"the last", {11}},
+        {"a refiled one", {3}},
+        {"every other", {0, 2, 4, 6, 8, 10}},
+        {"a run", {4, 5, 6, 7}},
+        {"all but one", {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11}},
+        {"all", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        std::vector<GameObject*> crowd;
+        for (int i = 0; i < 12; ++i) {
+            GameObject& object = WithProbe("Crowd");
+            object.SetTag("Many");
+            object.GetComponent<Probe>()->number = i;
+            crowd.push_back(&object);
+            // Another kind's and name's objects in between, which stay.
+            WithProbe("Bystander");
+        }
+        for (const int refiled : {3, 7}) {
+            crowd[refiled]->SetName("Away");
+            crowd[refiled]->SetName("Crowd");
+            crowd[refiled]->SetTag("Elsewhere");
+            crowd[refiled]->SetTag("Many");
+        }
+        // A parent and its child go together: the child is one of the crowd when its parent goes.
+        GameObject& parent = Scene().CreateObject("Parent");
+        crowd[9]->SetParent(&parent);
+        std::vector<int> survivors;
+        for (int i = 0; i < 12; ++i) {
+            if (std::find(c.destroyed.begin(), c.destroyed.end(), i) == c.destroyed.end()) {
+                survivors.push_back(i);
+            }
+        }
+        for (const int i : c.destroyed) {
+            Scene().Destroy(i == 9 ? &parent : crowd[static_cast<std::size_t>(i)]);
+        }
+        testsupport::Step(*engine_);
+        const auto numbers = [](const std::vector<GameObject*>& objects) {
+            std::vector<int> found;
+            for (const GameObject* object : objects) {
+                found.push_back(object->GetComponent<Probe>()->number);
+            }
+            return found;
+        };
+        EXPECT_EQ(numbers(Scene().FindAllByName("Crowd")), survivors);
+        EXPECT_EQ(numbers(Scene().FindAllWithTag("Many")), survivors);
+        std::vector<int> ofKind;
+        for (const engine::Component* member : Scene().FindAllOfKind(engine::KindOf<Probe>())) {
+            if (member->Object().Name() == "Crowd") {
+                ofKind.push_back(static_cast<const Probe*>(member)->number);
+            }
+        }
+        EXPECT_EQ(ofKind, survivors);
+        EXPECT_EQ(Scene().FindAllByName("Bystander").size(), 12U);
+        const bool parentGone = std::find(c.destroyed.begin(), c.destroyed.end(), 9) != c.destroyed.end();
+        EXPECT_EQ(Scene().FindAllByName("Parent").size(), parentGone ? 0U : 1U);
+    }
 }
 
 // Final kinds are found by their kind number; they must be found whichever way they were made.
