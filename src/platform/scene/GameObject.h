@@ -157,21 +157,24 @@ private:
         return hook == kTriggerEnterHook ? 0 : hook == kTriggerStayHook ? 1 : 2;
     }
 
-    std::string name_;
-    std::string tag_;
+    // What the frame's update walk and the delivery of contacts read of every object comes first, right
+    // after the core, so that it takes one or two cache lines instead of three or four.
     bool activeSelf_ = true;
     bool destroying_ = false;
     bool keepOnLoad_ = false;
     bool removed_ = false;
+    // Per trigger hook, a bit per component (the first 32) whose class overrides it.
+    std::array<std::uint32_t, 3> hearing_{};
     std::uint64_t activatedOnFrame_ = 0;
+    std::vector<std::unique_ptr<Component>> components_;
+    // The placement next, for the movers.
     Vec3 localPosition_;
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
-    // Per trigger hook, a bit per component (the first 32) whose class overrides it.
-    std::array<std::uint32_t, 3> hearing_{};
+    std::string name_;
+    std::string tag_;
 };
 
 // A component's core is always a GameObject's base: the objects are the only cores there are.
