@@ -239,3 +239,83 @@ TEST_F(TargetChoiceTest, AStepsChoiceAmongNearbyEnemiesIsTheChoiceOverTheWholeLi
         }
     }
 }
+
+// The path points' positions are worked out once per step for every range that asks: a range aiming along
+// other points in the same step, or along the same points in a later step after one moved or went, must
+// still get its own answer.
+TEST_F(TargetChoiceTest, EachRangeAimsAlongItsOwnPathPoints) {
+    enum class Between { Nothing, AcrossMoved, AcrossRemoved };
+    struct Case {
+        const char* what;
+        std::vector<const char*> firstPoints;
+        std::vector<const char*> secondPoints;
+        Between between;  // before the second choice
+        std::string first;
+        std::string second;
+    };
+    // The road through y = 10 (P0) misses the enemy; the line x = 11 (Across) runs through it.
+    const std::vector<Case> cases = {
+        {"a longer list in the same step",
+         {"Paths", "Paths/P0"},
+         {"Paths", "Paths/P0", "Paths/Across"},
+         Between::Nothing,
+         "",
+         "A"},
+        {"a shorter list in the same step",
+         {"Paths", "Paths/P0", "Paths/Across"},
+         {"Paths", "Paths/P0"},
+         Between::Nothing,
+         "A",
+         ""},
+        {"other points, as many", {"Paths/P0"}, {"Paths/Across"}, Between::Nothing, "", "A"},
+        {"other points, as many, the other way", {"Paths/Across"}, {"Paths/P0"}, Between::Nothing, "A", ""},
+        {"a point moved before the next step",
+         {"Paths/Across"},
+         {"Paths/Across"},
+         Between::AcrossMoved,
+         "A",
+         ""},
+        {"a point removed before the next step",
+         {"Paths/P0", "Paths/Across"},
+         {"Paths/P0", "Paths/Across"},
+         Between::AcrossRemoved,
+         "A",
+         ""},
+    };
+    for (const Case& c : cases) {
+        engine_ = testsupport::MakeEngine();
+        Build();
+        engine::GameObject& across = Scene().CreateObject("Across", &Obj("Paths"));
+        across.SetPosition({11, 0, 0});
+        Enemy("A", {11, 12});
+        Frames();
+        const auto points = [this](const std::vector<const char*>& names) {
+            game::PathPoints list;
+            for (const char* name : names) {
+                list.emplace_back(&Obj(name));
+            }
+            return list;
+        };
+        const game::PathPoints first = points(c.firstPoints);
+        const game::PathPoints second = points(c.secondPoints);
+        // A stay contact's choice during the last step, with a behaviour's own state.
+        const auto choose = [this](const game::PathPoints& list) {
+            bool latch = true;
+            game::TargetChoice choice;
+            engine_->GetTime().SetInPhysics(true);
+            const game::Enemy* target =
+                game::ChooseTarget(Towers().front().behaviour(Defender()), list, latch, choice);
+            engine_->GetTime().SetInPhysics(false);
+            return target == nullptr ? std::string() : target->Object().Name();
+        };
+        EXPECT_EQ(choose(first), c.first) << c.what;
+        if (c.between == Between::AcrossMoved) {
+            across.SetPosition({30, 0, 0});
+            Frames();
+        } else if (c.between == Between::AcrossRemoved) {
+            Scene().DestroyImmediate(across);
+            Frames();
+        }
+        EXPECT_EQ(choose(second), c.second) << c.what;
+    }
+}
