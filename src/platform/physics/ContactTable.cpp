@@ -4,14 +4,6 @@
 
 namespace engine {
 
-std::size_t ContactTable::Home(std::uint64_t key) const {
-    // Pair keys are two slot numbers side by side, close to each other and to their neighbours' keys:
-    // Fibonacci hashing spreads them over the table.
-    constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ULL;
-    const std::uint64_t mixed = (key ^ (key >> 29U)) * kSpread;
-    return static_cast<std::size_t>(mixed >> 32U) & (entries_.size() - 1);
-}
-
 PhysicsContact* ContactTable::Find(std::uint64_t key) const {
     if (entries_.empty()) {
         return nullptr;

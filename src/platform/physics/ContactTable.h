@@ -35,7 +35,14 @@ private:
         std::uint64_t key = 0;
         PhysicsContact* contact = nullptr;
     };
-    std::size_t Home(std::uint64_t key) const;
+    // Inline, so that a fetch ahead of a look-up costs no call.
+    std::size_t Home(std::uint64_t key) const {
+        // Pair keys are two slot numbers side by side, close to each other and to their neighbours' keys:
+        // Fibonacci hashing spreads them over the table.
+        constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ULL;
+        const std::uint64_t mixed = (key ^ (key >> 29U)) * kSpread;
+        return static_cast<std::size_t>(mixed >> 32U) & (entries_.size() - 1);
+    }
     void Grow();
 
     std::vector<Entry> entries_;  // a power of two long, or empty

@@ -8,6 +8,7 @@
 #include "platform/physics/TriggerBroadPhase.h"
 #include "platform/physics/TriggerExit2D.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ObjectCore.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 
@@ -863,14 +864,14 @@ void Physics2D::Deliver() {
     const bool fetchAhead = touching.size() > kPairsThatStayCached;
     constexpr std::size_t kBodiesAhead = 16;
     constexpr std::size_t kObjectsAhead = 8;
-    constexpr std::size_t kCacheLine = 64;
     const auto fetchBody = [](const Body* body) { __builtin_prefetch(&body->collider); };
     const auto fetchObject = [](const Body* body) {
-        // An object is a few lines: its flags and its list of components are in different ones.
-        const auto* object = reinterpret_cast<const char*>(body->object);
-        for (std::size_t line = 0; line < sizeof(GameObject); line += kCacheLine) {
-            __builtin_prefetch(object + line);
-        }
+        // Of an object, delivery reads only its flags (the core's last bytes and those right after them)
+        // and its list of components, which follows them: one line or two, the rest of the object none.
+        const GameObject& object = *body->object;
+        const auto* core = reinterpret_cast<const char*>(static_cast<const ObjectCore*>(&object));
+        __builtin_prefetch(core + sizeof(ObjectCore) - 1);
+        __builtin_prefetch(&object.Components());
         __builtin_prefetch(body->stayListener);
     };
     const auto stay = [this](const TouchingPair& pair) {
