@@ -32,8 +32,9 @@ namespace {
 constexpr std::uint32_t kUnknownListeners = 0xFFFFFFFFU;
 constexpr std::uint32_t kSeveralListeners = 2;
 
-// The contacts, bodies and objects of this many pairs stay in the caches from one step to the next;
-// beyond that the walks over them ask for what they read a few pairs ahead.
+// Above this many pairs the walks over the contacts, bodies and objects ask for what they read a few
+// pairs ahead. A chosen threshold, not a measured cache size: fetching ahead was neutral at 1,000 enemies
+// and faster at 2,000 and above on the development machine, so it is left out where it cannot help.
 constexpr std::size_t kPairsThatStayCached = 4096;
 
 }  // namespace
@@ -624,8 +625,8 @@ void Physics2D::Collide() {
         LayOutContacts();
     }
     // The contacts lie in the order of the list, their bodies anywhere: in a crowd each body is asked for
-    // a few contacts ahead of its tests. Only the contact being tested can end here, so the one ahead
-    // stays in the list.
+    // a few contacts ahead of its tests (eight is a choice, not a tuned figure). Only the contact being
+    // tested can end here, so the one ahead stays in the list.
     constexpr std::size_t kContactsAhead = 8;
     Contact* ahead = nullptr;
     if (contactCount_ > kPairsThatStayCached) {
@@ -860,7 +861,7 @@ void Physics2D::Deliver() {
     // The newest contacts come first in the list; deliver oldest first. The bodies, objects and
     // listeners of a crowd lie all over memory and no longer fit the caches from one step to the next:
     // each is asked for a few pairs before it is needed, the bodies first, then what their lines point
-    // at.
+    // at. The distances are choices that leave a fetch time to arrive, not tuned figures.
     const bool fetchAhead = touching.size() > kPairsThatStayCached;
     constexpr std::size_t kBodiesAhead = 16;
     constexpr std::size_t kObjectsAhead = 8;

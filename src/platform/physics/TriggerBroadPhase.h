@@ -55,7 +55,8 @@ public:
     // Calls callback->AddPair(userDataA, userDataB) for each pair of overlapping fattened boxes of which
     // at least one moved since the last call, lower proxy first, skipping only pairs whose classes
     // cannot meet. A callback that has FetchAhead(userDataA, userDataB, pairsAhead) hears of each pair
-    // kFarAhead and again kNearAhead pairs before its AddPair, to fetch what that will read.
+    // kFarAhead and again kNearAhead pairs before its AddPair, to fetch what that will read (distances
+    // chosen to leave each fetch time to arrive, not tuned).
     static constexpr std::size_t kFarAhead = 16;
     static constexpr std::size_t kNearAhead = 8;
     template <class T>
