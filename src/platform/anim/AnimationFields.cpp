@@ -12,8 +12,6 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<const char*, 5> kProperties{"position", "scale", "rotation", "colour", "sprite"};
-
 bool RejectUnknownKeys(const json& in, std::initializer_list<std::string_view> known, const char* what,
                        FieldReader& reader) {
     bool ok = true;
@@ -136,20 +134,13 @@ bool LoadFlagTable(Table& out, const json& in, FieldReader& reader, const Put& p
 
 }  // namespace
 
-int AnimatedValueCount(const std::string& property) {
-    if (property == "position" || property == "scale") {
-        return 2;
+AnimatedPropertyName AnimatedPropertyNamed(const std::string& property) {
+    for (const AnimatedPropertyName& entry : kAnimatedProperties) {
+        if (property == entry.name) {
+            return entry;
+        }
     }
-    if (property == "rotation") {
-        return 1;
-    }
-    if (property == "colour") {
-        return 4;
-    }
-    if (property == "sprite") {
-        return 0;
-    }
-    return -1;
+    return {"", AnimatedProperty::kNone, -1};
 }
 
 bool FieldTraits<std::map<std::string, bool>>::Load(std::map<std::string, bool>& out, const json& in,
@@ -209,9 +200,9 @@ bool FieldTraits<AnimationTrack>::Load(AnimationTrack& out, const json& in, Fiel
     if (wholeTrack && AnimatedValueCount(out.property) < 0) {
         PointerScope scope(reader, "property");
         std::string names;
-        for (const char* name : kProperties) {
+        for (const AnimatedPropertyName& entry : kAnimatedProperties) {
             names += names.empty() ? "" : ", ";
-            names += std::string("\"") + name + "\"";
+            names += std::string("\"") + entry.name + "\"";
         }
         reader.Error("expected one of " + names);
         wholeTrack = false;

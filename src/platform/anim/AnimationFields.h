@@ -7,6 +7,8 @@
 #include "platform/anim/AnimatorFlags.h"
 #include "platform/content/TypeRegistry.h"
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -68,7 +70,27 @@ struct FieldTraits<AnimationClips> {
     static void Hash(const AnimationClips& value, StateHasher& out);
 };
 
-// Numbers per key of a track property (0 for "sprite", whose keys only carry times); -1 if unknown.
-int AnimatedValueCount(const std::string& property);
+// What a track animates, by the name content gives it, and the numbers each of its keys carries (0 for
+// a sprite, whose keys only carry times).
+enum class AnimatedProperty : std::uint8_t { kNone, kPosition, kScale, kRotation, kColour, kSprite };
+struct AnimatedPropertyName {
+    const char* name;
+    AnimatedProperty property;
+    int values;
+};
+inline constexpr std::array<AnimatedPropertyName, 5> kAnimatedProperties{{
+    {"position", AnimatedProperty::kPosition, 2},
+    {"scale", AnimatedProperty::kScale, 2},
+    {"rotation", AnimatedProperty::kRotation, 1},
+    {"colour", AnimatedProperty::kColour, 4},
+    {"sprite", AnimatedProperty::kSprite, 0},
+}};
+// The entry of the name, or kNone with -1 values if unknown.
+AnimatedPropertyName AnimatedPropertyNamed(const std::string& property);
+
+// Numbers per key of a track property; -1 if unknown.
+inline int AnimatedValueCount(const std::string& property) {
+    return AnimatedPropertyNamed(property).values;
+}
 
 }  // namespace engine

@@ -283,14 +283,9 @@ void Animator::BindTracks() {
     for (const AnimationState& state : states) {
         for (const AnimationTrack& track : state.tracks) {
             BoundTrack bound;
-            const std::string& name = track.property;
-            bound.property = name == "position"   ? Property::kPosition
-                             : name == "scale"    ? Property::kScale
-                             : name == "rotation" ? Property::kRotation
-                             : name == "colour"   ? Property::kColour
-                             : name == "sprite"   ? Property::kSprite
-                                                  : Property::kNone;
-            const int values = AnimatedValueCount(name);
+            const AnimatedPropertyName named = AnimatedPropertyNamed(track.property);
+            bound.property = named.property;
+            const int values = named.values;
             bound.usable = values >= 0 && CarriesValues(track.keys, static_cast<std::size_t>(values));
             if (const RestPose* rest = RestOf(track.target)) {
                 bound.rest = *rest;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/anim/AnimationClips.h"
+#include "platform/anim/AnimationFields.h"
 #include "platform/anim/AnimationState.h"
 #include "platform/anim/AnimatorFlags.h"
 #include "platform/content/AssetNames.h"
@@ -53,7 +54,7 @@ private:
     };
 
     // A track's property, told from its name once when the states are bound.
-    enum class Property : std::uint8_t { kNone, kPosition, kScale, kRotation, kColour, kSprite };
+    using Property = AnimatedProperty;
     // All that a track reads each frame, found when the states are bound.
     struct BoundTrack {
         Property property = Property::kNone;
