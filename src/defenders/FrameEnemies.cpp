@@ -9,13 +9,12 @@ const std::vector<Enemy*>& FrameEnemies::Of(const engine::Scene& scene, std::uin
     // The scene's list is rebuilt only when its version moves, so an unchanged version means the same
     // enemies in the same order.
     const std::uint64_t version = scene.KindVersion(engine::KindOf<Enemy>());
-    if (!made_ || &scene != scene_ || frame != frame_ || version != version_) {
+    if (&scene != scene_ || frame != frame_ || version != version_) {
         const std::vector<Enemy*>& current = scene.ActiveOf<Enemy>();
         enemies_.assign(current.begin(), current.end());
         scene_ = &scene;
         frame_ = frame;
         version_ = version;
-        made_ = true;
     }
     return enemies_;
 }

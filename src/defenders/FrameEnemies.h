@@ -21,10 +21,9 @@ public:
     const std::vector<Enemy*>& Of(const engine::Scene& scene, std::uint64_t frame);
 
 private:
-    const engine::Scene* scene_ = nullptr;
+    const engine::Scene* scene_ = nullptr;  // null until the first copy
     std::uint64_t frame_ = 0;
     std::uint64_t version_ = 0;
-    bool made_ = false;
     std::vector<Enemy*> enemies_;
 };
 

@@ -454,6 +454,20 @@ void DropFromOrderedList(std::vector<T*>& list, Gone first, Gone last, Key key) 
     list.erase(kept, list.end());
 }
 
+// Calls drop(first, last) for each run of neighbours of gone with the same key.
+template <class T, class Key, class Drop>
+void ForEachRun(std::vector<T*>& gone, Key key, Drop drop) {
+    for (auto first = gone.begin(); first != gone.end();) {
+        const auto& value = key(*first);
+        auto last = first;
+        while (last != gone.end() && key(*last) == value) {
+            ++last;
+        }
+        drop(first, last);
+        first = last;
+    }
+}
+
 }  // namespace
 
 void Scene::CompactRegistries() {
@@ -482,18 +496,14 @@ void Scene::CompactRegistries() {
         return a->kind_ != b->kind_ ? a->kind_ < b->kind_ : a->creationOrder_ < b->creationOrder_;
     });
     const auto creation = [](const Component* c) { return c->creationOrder_; };
-    for (std::size_t first = 0; first < goneComponents_.size();) {
-        const KindId kind = goneComponents_[first]->kind_;
-        std::size_t last = first;
-        while (last < goneComponents_.size() && goneComponents_[last]->kind_ == kind) {
-            ++last;
-        }
-        if (kind < kinds_.size()) {
-            DropFromOrderedList(kinds_[kind], goneComponents_.begin() + static_cast<std::ptrdiff_t>(first),
-                                goneComponents_.begin() + static_cast<std::ptrdiff_t>(last), creation);
-        }
-        first = last;
-    }
+    ForEachRun(
+        goneComponents_, [](const Component* c) { return c->kind_; },
+        [&](auto first, auto last) {
+            const KindId kind = (*first)->kind_;
+            if (kind < kinds_.size()) {
+                DropFromOrderedList(kinds_[kind], first, last, creation);
+            }
+        });
     const auto compact = [](Registry& registry, std::vector<GameObject*>& gone, const auto& keyOf) {
         std::sort(gone.begin(), gone.end(), [&keyOf](const GameObject* a, const GameObject* b) {
             const std::string& keyA = keyOf(*a);
@@ -501,22 +511,17 @@ void Scene::CompactRegistries() {
             return keyA != keyB ? keyA < keyB : a->Id() < b->Id();
         });
         const auto id = [](const GameObject* o) { return o->Id(); };
-        for (std::size_t first = 0; first < gone.size();) {
-            const std::string& key = keyOf(*gone[first]);
-            std::size_t last = first;
-            while (last < gone.size() && keyOf(*gone[last]) == key) {
-                ++last;
-            }
-            const auto found = registry.find(key);
-            if (found != registry.end()) {
-                DropFromOrderedList(found->second, gone.begin() + static_cast<std::ptrdiff_t>(first),
-                                    gone.begin() + static_cast<std::ptrdiff_t>(last), id);
-                if (found->second.empty()) {
-                    registry.erase(found);
+        ForEachRun(
+            gone, [&keyOf](const GameObject* o) -> const std::string& { return keyOf(*o); },
+            [&](auto first, auto last) {
+                const auto found = registry.find(keyOf(**first));
+                if (found != registry.end()) {
+                    DropFromOrderedList(found->second, first, last, id);
+                    if (found->second.empty()) {
+                        registry.erase(found);
+                    }
                 }
-            }
-            first = last;
-        }
+            });
     };
     compact(byName_, goneByName_, [](const GameObject& o) -> const std::string& { return o.name_; });
     compact(byTag_, goneByTag_, [](const GameObject& o) -> const std::string& { return o.tag_; });

@@ -50,6 +50,19 @@ protected:
     static int Count(const Probe& probe, const std::string& event) {
         return static_cast<int>(std::count(probe.events.begin(), probe.events.end(), event));
     }
+    // The range's first stay switches the leaving ball's collider off and the arriving ball's on: the
+    // arriving collider takes the body the leaving one gave up. swapped tells that it happened.
+    static void HandOnBodyAtFirstStay(GameObject& range, GameObject& leaving, GameObject& arriving,
+                                      bool& swapped) {
+        swapped = false;
+        range.GetComponent<Probe>()->onContact = [&](Probe&, const std::string& what, engine::Collider2D&) {
+            if (what == "Stay" && !swapped) {
+                swapped = true;
+                leaving.GetComponent<engine::CircleCollider2D>()->SetEnabled(false);
+                arriving.GetComponent<engine::CircleCollider2D>()->SetEnabled(true);
+            }
+        };
+    }
 
     std::unique_ptr<engine::Engine> engine_;
 };
@@ -326,13 +339,7 @@ TEST_F(PhysicsTest, AColliderSwitchedOnInAStayHandlerHearsItsOwnStaysInThePlaceO
     GameObject& arriving = Ball("Arriving", {20.5F, 0});
     arriving.GetComponent<engine::CircleCollider2D>()->SetEnabled(false);
     bool swapped = false;
-    range.GetComponent<Probe>()->onContact = [&](Probe&, const std::string& what, engine::Collider2D&) {
-        if (what == "Stay" && !swapped) {
-            swapped = true;
-            leaving.GetComponent<engine::CircleCollider2D>()->SetEnabled(false);
-            arriving.GetComponent<engine::CircleCollider2D>()->SetEnabled(true);
-        }
-    };
+    HandOnBodyAtFirstStay(range, leaving, arriving, swapped);
     testsupport::Step(*engine_, 1, engine::Time::kPhysicsStep);
     ASSERT_TRUE(swapped);
     EXPECT_EQ(Count(*leaving.GetComponent<Probe>(), "Stay:Range"), 1);
@@ -356,13 +363,7 @@ TEST_F(PhysicsTest, AStayLeftToDeliverIsDroppedWhenAHandlerGivesItsBodyToAnother
     // step in which the first range's stay hands its body to the arriving ball's collider.
     leaving.SetPosition({20.5F, 0, 0});
     bool swapped = false;
-    first.GetComponent<Probe>()->onContact = [&](Probe&, const std::string& what, engine::Collider2D&) {
-        if (what == "Stay" && !swapped) {
-            swapped = true;
-            leaving.GetComponent<engine::CircleCollider2D>()->SetEnabled(false);
-            arriving.GetComponent<engine::CircleCollider2D>()->SetEnabled(true);
-        }
-    };
+    HandOnBodyAtFirstStay(first, leaving, arriving, swapped);
     testsupport::Step(*engine_, 1, engine::Time::kPhysicsStep);
     ASSERT_TRUE(swapped);
     const Probe& secondProbe = *second.GetComponent<Probe>();

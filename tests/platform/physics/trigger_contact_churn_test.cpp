@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/TriggerGrid.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 
@@ -29,17 +30,13 @@ using testsupport::Probe;
 
 namespace {
 
-// Ranges sit far enough apart that a ball inside one is far from every other, and parked balls sit far
-// from all of them: a contact exists exactly while its ball is inside its range, so which pairs touch,
-// and since which step, is known without the physics.
+// Parked balls sit far from every range: a contact exists exactly while its ball is inside its range
+// (TriggerGrid.h), so which pairs touch, and since which step, is known without the physics.
 constexpr int kColumns = 8;
 constexpr int kRows = 6;
-constexpr float kRangeSpacing = 10;
-constexpr float kRangeRadius = 2;
 constexpr int kBalls = 1000;
 constexpr int kPlacedAtStart = 780;
 constexpr int kSteps = 12;
-constexpr int kBallLayer = 8;
 
 struct Ball {
     GameObject* object = nullptr;
@@ -86,19 +83,8 @@ protected:
     void SetUp() override {
         engine_ = testsupport::MakeEngine();
         engine_->Types().Register<Probe>("Probe");
-        engine_->GetPhysics().SetLayerCollision(kBallLayer, kBallLayer, false);
-        for (int row = 0; row < kRows; ++row) {
-            for (int column = 0; column < kColumns; ++column) {
-                const std::string name = "R" + std::to_string(ranges_.size());
-                GameObject& range = engine_->GetScene().CreateObject(name);
-                range.SetPosition(engine::Vec3(static_cast<float>(column) * kRangeSpacing,
-                                               static_cast<float>(row) * kRangeSpacing, 0));
-                range.AddComponent<Probe>();
-                range.AddComponent<engine::CircleCollider2D>().radius = kRangeRadius;
-                ranges_.push_back(&range);
-                rangeOn_.push_back(true);
-            }
-        }
+        ranges_ = triggergrid::MakeRanges(*engine_, kColumns, kRows);
+        rangeOn_.assign(ranges_.size(), true);
         for (int i = 0; i < kBalls; ++i) {
             AddBall(i < kPlacedAtStart ? random_.Range(0, kColumns * kRows) : -1);
         }
@@ -107,10 +93,7 @@ protected:
     void AddBall(int range) {
         Ball ball;
         ball.name = "B" + std::to_string(made_++);
-        ball.object = &engine_->GetScene().Instantiate(*engine_->Content().GetTemplate("TriggerBall"),
-                                                       engine::Vec3(0, 0, 0), 0);
-        ball.object->SetName(ball.name);
-        ball.object->GetComponent<engine::CircleCollider2D>()->layer = kBallLayer;
+        ball.object = &triggergrid::MakeBall(*engine_, ball.name);
         balls_.push_back(ball);
         Place(balls_.back(), range);
     }

@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/TriggerGrid.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 
@@ -27,13 +28,10 @@ using testsupport::Probe;
 
 namespace {
 
-// Ranges far apart and balls that do not touch each other: a ball touches exactly the range it is
-// placed in, so which pairs touch, and since which step, is known without the physics.
+// A ball touches exactly the range it is placed in (TriggerGrid.h), so which pairs touch, and since
+// which step, is known without the physics.
 constexpr int kColumns = 8;
 constexpr int kRows = 8;
-constexpr float kRangeSpacing = 10;
-constexpr float kRangeRadius = 2;
-constexpr int kBallLayer = 8;
 // Balls placed in the first steps, one batch a step, so the stays of a step have several ages.
 constexpr int kBatch = 1100;
 constexpr int kBatches = 4;
@@ -57,24 +55,11 @@ protected:
     void SetUp() override {
         engine_ = testsupport::MakeEngine();
         engine_->Types().Register<Probe>("Probe");
-        engine_->GetPhysics().SetLayerCollision(kBallLayer, kBallLayer, false);
-        for (int row = 0; row < kRows; ++row) {
-            for (int column = 0; column < kColumns; ++column) {
-                GameObject& range = engine_->GetScene().CreateObject("R" + std::to_string(ranges_.size()));
-                range.SetPosition(engine::Vec3(static_cast<float>(column) * kRangeSpacing,
-                                               static_cast<float>(row) * kRangeSpacing, 0));
-                range.AddComponent<Probe>().journal = &journal_;
-                range.AddComponent<engine::CircleCollider2D>().radius = kRangeRadius;
-                ranges_.push_back(&range);
-            }
-        }
+        ranges_ = triggergrid::MakeRanges(*engine_, kColumns, kRows, &journal_);
     }
 
     Ball& AddBall() {
-        GameObject& object = engine_->GetScene().Instantiate(*engine_->Content().GetTemplate("TriggerBall"),
-                                                             engine::Vec3(0, 0, 0), 0);
-        object.SetName("B" + std::to_string(balls_.size()));
-        object.GetComponent<engine::CircleCollider2D>()->layer = kBallLayer;
+        GameObject& object = triggergrid::MakeBall(*engine_, "B" + std::to_string(balls_.size()));
         object.GetComponent<Probe>()->journal = &journal_;
         balls_.push_back({&object, -1, 0});
         Park(balls_.back());
