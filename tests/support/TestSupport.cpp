@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <stdexcept>
 
 #ifdef PATHGUARD_WITH_GAME
 #include "game/GameSetup.h"
@@ -48,12 +48,15 @@ TempFolders& Folders() {
 }  // namespace
 
 std::filesystem::path TempDir(const std::string& prefix) {
-    static std::atomic<int> counter{0};
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("pathguard-" + prefix + "-" + std::to_string(stamp) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(dir);
+    // ctest runs every test in a process of its own, many at once, and each program removes its folders
+    // when it ends: a name made from the clock and a counter can be handed to two programs, and one then
+    // reads the files of the other or loses its own. mkdtemp makes the folder and promises it is new.
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / ("pathguard-" + prefix + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a folder for the test from " + pattern);
+    }
+    std::filesystem::path dir = pattern;
     const std::lock_guard lock(Folders().mutex);
     Folders().made.push_back(dir);
     return dir;
