@@ -87,6 +87,7 @@ void StableDefender::OutOfBoundEnemy() {
             auto* line = self.GetComponentInChildren<engine::LineRenderer>(true);
             const bool shown = line != nullptr && line->Enabled();
             if (shown || !GetScene().AnyActive<Enemy>()) {
+                beamShown = {};
                 if (line != nullptr) {
                     line->SetEnabled(false);
                 }
@@ -144,6 +145,14 @@ void StableDefender::Fire(Enemy* target) {
 void StableDefender::FireBeam(Enemy& target) {
     engine::GameObject& self = Object();
     const engine::Vec3 targetPosition = target.Object().Position();
+    const float damage = electricDamage * GetTime().DeltaTime();
+    if (beamShown.drawnBy == this && beamShown.step == choice.step &&
+        beamShown.enemiesVersion == choice.enemiesVersion && beamShown.scene == choice.scene &&
+        beamShown.target == &target && beamShown.from == choice.defenderPosition &&
+        beamShown.to == targetPosition) {
+        target.TakeDamege(damage);
+        return;
+    }
     auto* line = self.GetComponentInChildren<engine::LineRenderer>(true);
     engine::ParticleSystem* sparks = electricEffect.Get();
     if (line != nullptr) {
@@ -159,9 +168,16 @@ void StableDefender::FireBeam(Enemy& target) {
             }
         }
     }
-    target.TakeDamege(electricDamage * GetTime().DeltaTime());
+    target.TakeDamege(damage);
     if (sparks != nullptr) {
         sparks->Object().SetPosition(targetPosition);
+    }
+    // Kept only for a beam drawn in a physics step; an exit in the step that hides it forgets it.
+    beamShown = {};
+    if (line != nullptr && line->Enabled() && choice.step != 0) {
+        beamShown = {this,          choice.step, choice.enemiesVersion,
+                     choice.scene,  &target,     choice.defenderPosition,
+                     targetPosition};
     }
 }
 

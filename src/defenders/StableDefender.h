@@ -13,6 +13,7 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/Template.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace game {
@@ -66,6 +67,19 @@ private:
     bool canCreateNewProjectile = false;
     // The target chosen at the first contact of the current physics step.
     TargetChoice choice;
+    // What the beam was last drawn for. Every range contact of a step hurts the target again, but while
+    // the step, the enemy list, the target and both ends stand as they were, the line, the sparks and
+    // the sound are already as this contact would leave them. A copy of the tower draws its own.
+    struct BeamShown {
+        const StableDefender* drawnBy = nullptr;
+        std::uint64_t step = 0;
+        std::uint64_t enemiesVersion = 0;
+        const engine::Scene* scene = nullptr;
+        const Enemy* target = nullptr;
+        engine::Vec3 from;
+        engine::Vec3 to;
+    };
+    BeamShown beamShown;
     // Told by the tower's name when it wakes.
     Tower tower = Tower::Toxic;
 };
