@@ -5,6 +5,7 @@
 
 #include "battle/Enemy.h"
 #include "defenders/EnemyPositions.h"
+#include "defenders/RoadPositions.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -90,6 +91,16 @@ bool OnTheRoad(engine::Vec2 position, const PathPoints& pathPoints) {
     return false;
 }
 
+// The same test over the path points' positions worked out for the step.
+bool OnTheRoad(engine::Vec2 position, const std::vector<engine::Vec2>& road) {
+    for (std::size_t j = road.size(); j-- > 0;) {
+        if (AlignedWithPathPoint(position, road[j])) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The road-aligned choice over count candidates, tried from the last: candidate(i) is enemy i when it may
 // be chosen, else null.
 template <class Candidate>
@@ -123,7 +134,8 @@ Enemy* FirstAlignedInRange(const engine::GameObject& defender, const std::vector
 // The same choice during a physics step, from the step's filed enemy positions: only the enemies near
 // the range are tried, from the last in the list.
 Enemy* FirstAlignedInRangeNear(const engine::GameObject& defender, const std::vector<Enemy*>& enemies,
-                               EnemyPositions& filed, const PathPoints& pathPoints, bool& canSelectNewEnemy) {
+                               EnemyPositions& filed, const std::vector<engine::Vec2>& road,
+                               bool& canSelectNewEnemy) {
     canSelectNewEnemy = true;
     const RangeTest range(defender);
     engine::Vec2 low;
@@ -133,7 +145,7 @@ Enemy* FirstAlignedInRangeNear(const engine::GameObject& defender, const std::ve
     }
     const std::vector<engine::Vec2>& positions = filed.Positions();
     const std::int64_t chosen = filed.LastNear(low, high, [&](std::uint32_t i) {
-        return enemies[i] != nullptr && range.Contains(positions[i]) && OnTheRoad(positions[i], pathPoints);
+        return enemies[i] != nullptr && range.Contains(positions[i]) && OnTheRoad(positions[i], road);
     });
     if (chosen < 0) {
         return nullptr;
@@ -164,9 +176,12 @@ Enemy* ChooseTarget(const engine::Component& behaviour, const PathPoints& pathPo
         if (choice.filed == nullptr) {
             choice.filed = &engine.Shared<EnemyPositions>();
         }
+        if (choice.road == nullptr) {
+            choice.road = &engine.Shared<RoadPositions>();
+        }
         choice.filed->Refresh(enemies, step, version);
-        target = FirstAlignedInRangeNear(behaviour.Object(), enemies, *choice.filed, pathPoints,
-                                         canSelectNewEnemy);
+        target = FirstAlignedInRangeNear(behaviour.Object(), enemies, *choice.filed,
+                                         choice.road->Of(pathPoints, step), canSelectNewEnemy);
     } else {
         target = FirstAlignedInRange(behaviour.Object(), enemies, pathPoints, canSelectNewEnemy);
     }

@@ -19,6 +19,7 @@ namespace game {
 
 class Enemy;
 class EnemyPositions;
+class RoadPositions;
 
 // The points a defender aims along, as RoadPoints gives them.
 using PathPoints = std::vector<engine::Ref<engine::GameObject>>;
@@ -49,6 +50,8 @@ struct TargetChoice {
     const engine::Scene* scene = nullptr;
     // The step's filed enemy positions, found once: the engine keeps them for as long as it runs.
     EnemyPositions* filed = nullptr;
+    // The step's path point positions, likewise.
+    RoadPositions* road = nullptr;
 };
 
 // The in-range filter and the road-aligned choice for a behaviour over the scene's enemy list (the same

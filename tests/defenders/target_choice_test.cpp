@@ -240,8 +240,9 @@ TEST_F(TargetChoiceTest, AStepsChoiceAmongNearbyEnemiesIsTheChoiceOverTheWholeLi
     }
 }
 
-// A range aims along its own path points: another range asking with other points in the same step, or
-// the same points asked again in a later step after one moved or went, gets its own answer.
+// The path points' positions are worked out once per step for every range that asks: a range aiming along
+// other points in the same step, or along the same points in a later step after one moved or went, must
+// still get its own answer.
 TEST_F(TargetChoiceTest, EachRangeAimsAlongItsOwnPathPoints) {
     enum class Between { Nothing, AcrossMoved, AcrossRemoved };
     struct Case {
