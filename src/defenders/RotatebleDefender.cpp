@@ -16,6 +16,7 @@
 #include "platform/time/Time.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace game {
 
@@ -78,7 +79,14 @@ void RotatebleDefender::RotationalMove(Enemy* enemy) {
     const float deltaTime = GetTime().DeltaTime();
     const float step = angularSpeed * deltaTime;
     const float tolerance = (angularSpeed + 3) * deltaTime;
-    const float a = std::atan(dx / dy) * engine::kRad2Deg;
+    std::uint32_t dxBits = 0;
+    std::uint32_t dyBits = 0;
+    std::memcpy(&dxBits, &dx, sizeof dx);
+    std::memcpy(&dyBits, &dy, sizeof dy);
+    if (!bearing.known || dxBits != bearing.dxBits || dyBits != bearing.dyBits) {
+        bearing = {true, dxBits, dyBits, std::atan(dx / dy) * engine::kRad2Deg};
+    }
+    const float a = bearing.degrees;
 
     engine::GameObject* root = Object().Child(0);
     engine::GameObject* barrel = root == nullptr ? nullptr : root->Child(0);

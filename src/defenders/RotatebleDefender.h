@@ -9,6 +9,7 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/Template.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace game {
@@ -53,6 +54,15 @@ private:
     engine::Ref<engine::GameObject> projectileHolder;
     // The target chosen at the first contact of the current physics step.
     TargetChoice choice;
+    // The bearing last worked out and the offsets it was worked out for: every range contact of a step
+    // turns the barrel again, towards a target that stands where it stood.
+    struct Bearing {
+        bool known = false;
+        std::uint32_t dxBits = 0;  // the offsets' bits: a zero's sign reaches the angle
+        std::uint32_t dyBits = 0;
+        float degrees = 0;
+    };
+    Bearing bearing;
 };
 
 }  // namespace game
