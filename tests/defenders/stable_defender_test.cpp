@@ -47,6 +47,26 @@ TEST_F(ElectricDefenderTest, TheBeamHitsItsTargetOncePerColliderInRange) {
     EXPECT_TRUE(Sound().Enabled());
 }
 
+TEST_F(ElectricDefenderTest, TheBeamFollowsItsTargetFromStepToStepWhileEveryContactHurtsIt) {
+    // Three colliders in range: the first contact of a step draws the beam, the other two only hurt.
+    Load({Paths({{10, 0}}), Placed("TestElectricDefender", "Electric", {10, 10}),
+          Placed("TestEnemyDummy", "A", {10, 8}), Placed("TestEnemyDummy", "B", {10, 11.5F}),
+          Placed("TestEnemyDummy", "C", {9.8F, 12})});
+    Frames();
+    for (const engine::Vec3 to : {engine::Vec3(9.9F, 11.8F, 0), engine::Vec3(10.1F, 11.6F, 0)}) {
+        Obj("C").SetPosition(to);
+        Frames();
+        EXPECT_EQ(Beam().GetPosition(1), to);
+        EXPECT_EQ(Obj("Electric/Sparks").Position(), to);
+    }
+    EXPECT_NEAR(Get<game::Enemy>("C").currentHealth, 1000 - 9 * kBeamHit, 1e-3);
+    // Switched off by hand, it comes back at the next step's first contact.
+    Beam().SetEnabled(false);
+    Frames();
+    EXPECT_TRUE(Beam().Enabled());
+    EXPECT_EQ(Beam().GetPosition(1), engine::Vec3(10.1F, 11.6F, 0));
+}
+
 TEST_F(ElectricDefenderTest, OneOfThreeLeavingSwitchesTheBeamOffUntilTheNextStay) {
     Load({Paths({{10, 0}}), Placed("TestElectricDefender", "Electric", {10, 10}),
           Placed("TestEnemyDummy", "A", {10, 8}), Placed("TestEnemyDummy", "B", {10, 11.5F}),
