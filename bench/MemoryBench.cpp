@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <spawn.h>
 #include <string>
@@ -32,9 +33,12 @@ struct Played {
 
 Played PlayInOwnProcess(const std::string& level) {
     Played played;
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("pathguard-memory-" + std::to_string(getpid()));
-    std::filesystem::create_directories(data);
+    // A fresh folder every time: one left by a crashed run would bring its saved progress along.
+    std::string pattern = (std::filesystem::temp_directory_path() / "pathguard-memory-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        return played;
+    }
+    const std::filesystem::path data = pattern;
     int output[2];
     if (pipe(output) != 0) {
         return played;

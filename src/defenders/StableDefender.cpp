@@ -148,8 +148,8 @@ void StableDefender::FireBeam(Enemy& target) {
     const float damage = electricDamage * GetTime().DeltaTime();
     if (beamShown.drawnBy == this && beamShown.step == choice.step &&
         beamShown.enemiesVersion == choice.enemiesVersion && beamShown.scene == choice.scene &&
-        beamShown.target == &target && beamShown.from == choice.defenderPosition &&
-        beamShown.to == targetPosition) {
+        beamShown.target == &target && beamShown.towerAt == choice.defenderPosition &&
+        beamShown.targetAt == targetPosition) {
         target.TakeDamege(damage);
         return;
     }

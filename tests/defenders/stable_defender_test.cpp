@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,16 @@ protected:
     engine::LineRenderer& Beam() { return Get<engine::LineRenderer>("Electric"); }
     engine::AudioSource& Sound() { return Get<engine::AudioSource>("Electric"); }
     engine::ParticleSystem& Sparks() { return Get<engine::ParticleSystem>("Electric/Sparks"); }
+    // The tower at (10, 10) with A, B and C in its range; C, the last in the list, is the target.
+    void LoadTowerAndThree() {
+        Load({Paths({{10, 0}}), Placed("TestElectricDefender", "Electric", {10, 10}),
+              Placed("TestEnemyDummy", "A", {10, 8}), Placed("TestEnemyDummy", "B", {10, 11.5F}),
+              Placed("TestEnemyDummy", "C", {9.8F, 12})});
+    }
 };
 
 TEST_F(ElectricDefenderTest, TheBeamHitsItsTargetOncePerColliderInRange) {
-    Load({Paths({{10, 0}}), Placed("TestElectricDefender", "Electric", {10, 10}),
-          Placed("TestEnemyDummy", "A", {10, 8}), Placed("TestEnemyDummy", "B", {10, 11.5F}),
-          Placed("TestEnemyDummy", "C", {9.8F, 12})});
+    LoadTowerAndThree();
     Frames();
     EXPECT_NEAR(Get<game::Enemy>("C").currentHealth, 1000 - 3 * kBeamHit, 1e-3);
     EXPECT_EQ(Get<game::Enemy>("A").currentHealth, 1000);
@@ -47,30 +52,60 @@ TEST_F(ElectricDefenderTest, TheBeamHitsItsTargetOncePerColliderInRange) {
     EXPECT_TRUE(Sound().Enabled());
 }
 
-TEST_F(ElectricDefenderTest, TheBeamFollowsItsTargetFromStepToStepWhileEveryContactHurtsIt) {
-    // Three colliders in range: the first contact of a step draws the beam, the other two only hurt.
-    Load({Paths({{10, 0}}), Placed("TestElectricDefender", "Electric", {10, 10}),
-          Placed("TestEnemyDummy", "A", {10, 8}), Placed("TestEnemyDummy", "B", {10, 11.5F}),
-          Placed("TestEnemyDummy", "C", {9.8F, 12})});
-    Frames();
-    for (const engine::Vec3 to : {engine::Vec3(9.9F, 11.8F, 0), engine::Vec3(10.1F, 11.6F, 0)}) {
-        Obj("C").SetPosition(to);
+TEST_F(ElectricDefenderTest, EachStepsFirstContactDrawsTheBeamAfreshForWhatChangedSinceTheLast) {
+    // Three colliders in range: the first contact of a step draws the beam, the other two only hurt. What
+    // changes between two steps must show at the next one.
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        engine::Vec3 from;
+        engine::Vec3 to;
+        bool soundOn;
+    };
+    const std::vector<Case> cases = {
+        {"the target moved",
+         [this] {
+             Obj("C").SetPosition({10.1F, 11.6F, 0});
+         },
+         {10, 10.5F, 0},
+         {10.1F, 11.6F, 0},
+         true},
+        {"the tower moved",
+         [this] {
+             Obj("Electric").SetPosition({10.2F, 10.1F, 0});
+         },
+         {10.2F, 10.6F, 0},
+         {9.8F, 12, 0},
+         true},
+        {"the line was switched off",
+         [this] { Beam().SetEnabled(false); },
+         {10, 10.5F, 0},
+         {9.8F, 12, 0},
+         true},
+        // Only a beam that was off switches its sound on.
+        {"the sound was switched off",
+         [this] { Sound().SetEnabled(false); },
+         {10, 10.5F, 0},
+         {9.8F, 12, 0},
+         false},
+    };
+    for (const Case& c : cases) {
+        engine_ = testsupport::MakeEngine();
+        LoadTowerAndThree();
+        Frames(2);
+        c.change();
         Frames();
-        EXPECT_EQ(Beam().GetPosition(1), to);
-        EXPECT_EQ(Obj("Electric/Sparks").Position(), to);
+        EXPECT_TRUE(Beam().Enabled()) << c.what;
+        EXPECT_EQ(Beam().GetPosition(0), c.from) << c.what;
+        EXPECT_EQ(Beam().GetPosition(1), c.to) << c.what;
+        EXPECT_TRUE(Sparks().IsPlaying()) << c.what;
+        EXPECT_EQ(Obj("Electric/Sparks").Position(), c.to) << c.what;
+        EXPECT_EQ(Sound().Enabled(), c.soundOn) << c.what;
     }
-    EXPECT_NEAR(Get<game::Enemy>("C").currentHealth, 1000 - 9 * kBeamHit, 1e-3);
-    // Switched off by hand, it comes back at the next step's first contact.
-    Beam().SetEnabled(false);
-    Frames();
-    EXPECT_TRUE(Beam().Enabled());
-    EXPECT_EQ(Beam().GetPosition(1), engine::Vec3(10.1F, 11.6F, 0));
 }
 
 TEST_F(ElectricDefenderTest, OneOfThreeLeavingSwitchesTheBeamOffUntilTheNextStay) {
-    Load({Paths({{10, 0}}), Placed("TestElectricDefender", "Electric", {10, 10}),
-          Placed("TestEnemyDummy", "A", {10, 8}), Placed("TestEnemyDummy", "B", {10, 11.5F}),
-          Placed("TestEnemyDummy", "C", {9.8F, 12})});
+    LoadTowerAndThree();
     Frames(2);
     Obj("A").SetPosition({10, 2, 0});
     Frames();

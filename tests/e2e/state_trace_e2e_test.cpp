@@ -22,6 +22,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -154,13 +155,23 @@ TEST_P(StateTrace, EveryFrameOfTheBotsGameMatchesTheStoredTrace) {
     result.erase("wallMs");
     engine->SetRenderer(nullptr);
     if (dumpFrame >= 0) {
+        // The reference is read before this run writes anything, and each run's dump is named by its
+        // process: the file of an earlier run passed back as the reference is never overwritten first
+        // (which would compare the dump with itself), and two runs at once keep their own files.
+        std::optional<engine::StateDump> reference;
+        if (const char* path = std::getenv(kCompareWith); path != nullptr) {
+            ASSERT_TRUE(std::filesystem::is_regular_file(path))
+                << "no state dump to compare with at " << path;
+            reference = ReadDump(path);
+        }
         const auto file = std::filesystem::temp_directory_path() /
-                          ("pathguard-state-" + level + "-frame" + std::to_string(dumpFrame) + ".jsonl");
+                          ("pathguard-state-" + level + "-frame" + std::to_string(dumpFrame) + "-" +
+                           std::to_string(getpid()) + ".jsonl");
         WriteDump(trace.dumped, file);
         std::cout << "state of " << level << " at frame " << dumpFrame << ": " << file << "\n";
-        if (const char* reference = std::getenv(kCompareWith); reference != nullptr) {
+        if (reference.has_value()) {
             const std::optional<std::string> difference =
-                engine::StateDump::FirstDifference(ReadDump(reference), trace.dumped);
+                engine::StateDump::FirstDifference(*reference, trace.dumped);
             EXPECT_FALSE(difference.has_value()) << level << " at frame " << dumpFrame << ": " << *difference;
         }
     }

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <sstream>
-#include <stdexcept>
+#include <system_error>
 
 #ifdef PATHGUARD_WITH_GAME
 #include "game/GameSetup.h"
@@ -54,7 +55,8 @@ std::filesystem::path TempDir(const std::string& prefix) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / ("pathguard-" + prefix + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a folder for the test from " + pattern);
+        throw std::system_error(errno, std::generic_category(),
+                                "cannot make a folder for the test from " + pattern);
     }
     std::filesystem::path dir = pattern;
     const std::lock_guard lock(Folders().mutex);
