@@ -2,8 +2,6 @@
 
 #include "platform/scene/GameObject.h"
 
-#include <limits>
-
 namespace game {
 
 const std::vector<engine::Vec2>& RoadPositions::Of(const PathPoints& points, std::uint64_t step) {
@@ -12,12 +10,12 @@ const std::vector<engine::Vec2>& RoadPositions::Of(const PathPoints& points, std
     }
     step_ = step;
     ids_.resize(points.size());
-    const float notANumber = std::numeric_limits<float>::quiet_NaN();
-    positions_.resize(points.size());
+    positions_.clear();
     for (std::size_t j = 0; j < points.size(); ++j) {
         ids_[j] = points[j].Handle().Id();
-        const engine::GameObject* point = points[j].Get();
-        positions_[j] = point != nullptr ? point->Position().XY() : engine::Vec2{notANumber, notANumber};
+        if (const engine::GameObject* point = points[j].Get()) {
+            positions_.push_back(point->Position().XY());
+        }
     }
     return positions_;
 }

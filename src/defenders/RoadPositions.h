@@ -13,8 +13,8 @@ namespace game {
 
 class RoadPositions {
 public:
-    // The positions of points, in their order (not a number for a point that is gone), worked out again
-    // unless they were for the same step and the same points.
+    // The positions of the points still there, in their order, worked out again unless they were for the
+    // same step and the same points.
     const std::vector<engine::Vec2>& Of(const PathPoints& points, std::uint64_t step);
 
 private:

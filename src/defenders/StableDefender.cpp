@@ -146,9 +146,7 @@ void StableDefender::FireBeam(Enemy& target) {
     engine::GameObject& self = Object();
     const engine::Vec3 targetPosition = target.Object().Position();
     const float damage = electricDamage * GetTime().DeltaTime();
-    if (beamShown.drawnBy == this && beamShown.step == choice.step &&
-        beamShown.enemiesVersion == choice.enemiesVersion && beamShown.scene == choice.scene &&
-        beamShown.target == &target && beamShown.towerAt == choice.defenderPosition &&
+    if (choice.step != 0 && beamShown.drawnBy == this && beamShown.choiceMade == choice.made &&
         beamShown.targetAt == targetPosition) {
         target.TakeDamege(damage);
         return;
@@ -175,9 +173,7 @@ void StableDefender::FireBeam(Enemy& target) {
     // Kept only for a beam drawn in a physics step; an exit in the step that hides it forgets it.
     beamShown = {};
     if (line != nullptr && line->Enabled() && choice.step != 0) {
-        beamShown = {this,          choice.step, choice.enemiesVersion,
-                     choice.scene,  &target,     choice.defenderPosition,
-                     targetPosition};
+        beamShown = {this, choice.made, targetPosition};
     }
 }
 

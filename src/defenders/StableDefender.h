@@ -68,18 +68,15 @@ private:
     // The target chosen at the first contact of the current physics step.
     TargetChoice choice;
     // What the beam was last drawn for. Every range contact of a step hurts the target again, but while
-    // the step, the enemy list, the target and where it and the tower stand are as they were, the line,
-    // the sparks and the sound are already as this contact would leave them: within a step only the stays
-    // run between two contacts and none of them moves anything, the launch point moves only with the
-    // tower's frame updates, and the one thing that switches the beam off, the exit, comes after every
-    // stay (and forgets what was drawn). A copy of the tower draws its own.
+    // the step's target choice holds (the same step, enemy list, target and tower position) and the
+    // target stands where it stood, the line, the sparks and the sound are already as this contact would
+    // leave them: within a step only the stays run between two contacts and none of them moves anything,
+    // the launch point moves only with the tower's frame updates, and the one thing that switches the
+    // beam off, the exit, comes after every stay (and forgets what was drawn). A copy of the tower draws
+    // its own.
     struct BeamShown {
         const StableDefender* drawnBy = nullptr;
-        std::uint64_t step = 0;
-        std::uint64_t enemiesVersion = 0;
-        const engine::Scene* scene = nullptr;
-        const Enemy* target = nullptr;
-        engine::Vec3 towerAt;
+        std::uint64_t choiceMade = 0;  // the choice's count (TargetChoice::made)
         engine::Vec3 targetAt;
     };
     BeamShown beamShown;

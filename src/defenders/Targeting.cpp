@@ -185,6 +185,7 @@ Enemy* ChooseTarget(const engine::Component& behaviour, const PathPoints& pathPo
     } else {
         target = FirstAlignedInRange(behaviour.Object(), enemies, pathPoints, canSelectNewEnemy);
     }
+    ++choice.made;
     choice.step = step;
     choice.enemiesVersion = version;
     choice.defenderPosition = position;

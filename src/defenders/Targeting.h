@@ -43,6 +43,9 @@ Enemy* RoadAlignedTarget(const std::vector<Enemy*>& inRange, const PathPoints& p
 // defender stands where it stood.
 struct TargetChoice {
     std::uint64_t step = 0;  // the physics step number; 0 for none
+    // How many choices were worked out afresh: the same count means the same choice, so what a
+    // behaviour did for it still holds.
+    std::uint64_t made = 0;
     std::uint64_t enemiesVersion = 0;
     engine::Vec3 defenderPosition;
     engine::Ref<Enemy> target;
