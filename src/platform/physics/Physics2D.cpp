@@ -62,6 +62,9 @@ struct alignas(64) PhysicsBody {
     bool dynamic = false;
     // The collider's trigger flag as of this step's start (nothing runs between that and the tests).
     bool trigger = false;
+    // The step in which the body last moved or turned: a tested contact of two bodies that did not
+    // still touches, or not, as it did.
+    std::uint64_t movedStep = 0;
 
     alignas(64) Collider2D* collider = nullptr;  // null: a free slot
     GameObject* object = nullptr;                // the collider's
@@ -129,6 +132,7 @@ struct PhysicsContact {
     PhysicsBody* b = nullptr;
     std::uint64_t key = 0;
     bool touching = false;
+    bool tested = false;
     PhysicsContact* prev = nullptr;
     PhysicsContact* next = nullptr;
     PhysicsContactEdge nodeA;
@@ -651,7 +655,13 @@ void Physics2D::Collide() {
             DestroyContact(current);
             continue;
         }
-        const bool touching = ShapesTouch(*current.a, *current.b);
+        // Bodies that stand still (a built tower's range) meet their still neighbours in every step:
+        // such a pair is tested again only when one of them moves. Every contact comes here every
+        // step, so a body that moved since the last test moved in this step.
+        const bool moved = current.a->movedStep == stepNumber_ || current.b->movedStep == stepNumber_;
+        const bool touching =
+            !current.tested || moved ? ShapesTouch(*current.a, *current.b) : current.touching;
+        current.tested = true;
         if (touching != current.touching) {
             current.touching = touching;
             Record(touching, current);
@@ -702,6 +712,7 @@ void Physics2D::SyncBodies() {
         const b2Vec2 position(world.position.x, world.position.y);
         const float angle = world.rotation * kDeg2Rad;
         if (!(body.transform.p == position) || body.angle != angle) {
+            body.movedStep = stepNumber_;
             body.transform.p = position;
             if (body.angle != angle) {
                 // Most bodies never turn: their sine and cosine stay as they were.

@@ -132,6 +132,58 @@ TEST_F(PhysicsTest, AnObjectMovedWhereThePhysicsCannotGoIsSwitchedOffUntilItRetu
     }
 }
 
+// Two bodies that stand still keep what their last test found; whatever moves, turns or reshapes either
+// of them (or makes their contact anew) is tested again in the same step.
+TEST_F(PhysicsTest, TwoStillBodiesKeepTheirContactUntilEitherMovesTurnsOrChangesShape) {
+    GameObject& a = Ball("A", {0, 0});
+    // Radii 0.5 and centres on a diagonal, 0.92 apart: every change below parts the circles while their
+    // boxes still overlap, so only the shape test can tell. B's circle sits off its object's centre.
+    GameObject& b = Ball("B", {0.75F, 0.75F});
+    auto& circle = *b.GetComponent<engine::CircleCollider2D>();
+    circle.offset = {-0.1F, -0.1F};
+    const Probe& probe = *a.GetComponent<Probe>();
+    const auto restore = [&] {
+        b.SetPosition({0.75F, 0.75F, 0});
+        b.SetRotation(0);
+        circle.radius = 0.5F;
+        circle.SetEnabled(true);
+    };
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes{
+        {"moved apart",
+         [&] {
+             b.SetPosition({0.85F, 0.85F, 0});
+         }},
+        {"turned, so that its circle swings away", [&] { b.SetRotation(180); }},
+        {"made smaller", [&] { circle.radius = 0.3F; }},
+        {"switched off", [&] { circle.SetEnabled(false); }},
+    };
+    testsupport::Step(*engine_, 1, 0.1F);
+    ASSERT_EQ(Count(probe, "Enter:B"), 1);
+    ASSERT_EQ(Count(probe, "Stay:B"), 5);
+    int rounds = 0;
+    for (const Change& change : changes) {
+        ++rounds;
+        change.apply();
+        testsupport::Step(*engine_, 1, 0.1F);
+        EXPECT_EQ(Count(probe, "Exit:B"), rounds) << change.name;
+        EXPECT_EQ(Count(probe, "Stay:B"), 5 * rounds) << change.name;
+        restore();
+        testsupport::Step(*engine_, 1, 0.1F);
+        EXPECT_EQ(Count(probe, "Enter:B"), rounds + 1) << change.name;
+        EXPECT_EQ(Count(probe, "Stay:B"), 5 * rounds + 5) << change.name;
+    }
+    // Two still bodies brought within reach of each other by a move of one meet at once.
+    b.SetPosition({3, 3, 0});
+    testsupport::Step(*engine_, 1, 0.1F);
+    b.SetPosition({0.75F, 0.75F, 0});
+    testsupport::Step(*engine_, 1, 0.02F);
+    EXPECT_EQ(Count(probe, "Enter:B"), rounds + 2);
+}
+
 TEST_F(PhysicsTest, TwoCollidersWithoutARigidbodyNeverTouch) {
     GameObject& first = Range("First", {0, 0}, 2);
     Range("Second", {1, 0}, 2);
