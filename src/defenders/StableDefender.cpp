@@ -72,6 +72,10 @@ void StableDefender::Update() {
 void StableDefender::UpdateTarget() {
     Enemy* target = ChooseTarget(*this, transformPaths, canSelectNewEnemy, choice);
     if (target != nullptr) {
+        // The contact that settled the choice made the target the detected enemy too.
+        if (settled.by == this && settled.choiceMade == choice.made && choice.step != 0 && projectileHolder) {
+            return;
+        }
         detectedEnemy = target;
         CountingFire();
     } else {
@@ -114,6 +118,12 @@ void StableDefender::OutOfBoundEnemy() {
             }
             canFireDeceleratorProjectile = false;
             break;
+    }
+}
+
+void StableDefender::Settle() {
+    if (choice.step != 0) {
+        settled = {this, choice.made};
     }
 }
 
@@ -182,18 +192,20 @@ void StableDefender::FireShell(const Enemy& target) {
     if (attack != nullptr) {
         attack->SetBool("isAttack", true);
     }
-    if (canFireDeceleratorProjectile && projectile) {
-        const engine::Vec3 targetPosition = target.Object().Position();
-        engine::GameObject& shell = SpawnProjectile(GetScene(), *projectile.Get(), LaunchPoint(Object()), 0,
-                                                    projectiles, projectileHolder);
-        if (auto* flight = shell.GetComponent<Projectile>()) {
-            // The shell flies to where the target stands now, not after it.
-            flight->InformEnemyPositionForDeceProjectile(targetPosition.XY());
-        }
-        canFireDeceleratorProjectile = false;
-        if (attack != nullptr) {
-            attack->SetBool("isAttack", false);
-        }
+    if (!canFireDeceleratorProjectile || !projectile) {
+        Settle();
+        return;
+    }
+    const engine::Vec3 targetPosition = target.Object().Position();
+    engine::GameObject& shell = SpawnProjectile(GetScene(), *projectile.Get(), LaunchPoint(Object()), 0,
+                                                projectiles, projectileHolder);
+    if (auto* flight = shell.GetComponent<Projectile>()) {
+        // The shell flies to where the target stands now, not after it.
+        flight->InformEnemyPositionForDeceProjectile(targetPosition.XY());
+    }
+    canFireDeceleratorProjectile = false;
+    if (attack != nullptr) {
+        attack->SetBool("isAttack", false);
     }
 }
 
@@ -226,6 +238,7 @@ void StableDefender::FireCloud(Enemy& target) {
             smoke->setNeededInfoForToxicProjectile(&self, &target);
         }
     }
+    Settle();
 }
 
 }  // namespace game

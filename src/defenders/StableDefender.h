@@ -80,6 +80,19 @@ private:
         engine::Vec3 targetAt;
     };
     BeamShown beamShown;
+    // The target choice for which a further contact would repeat exactly what the last one did, so it is
+    // passed over. Within a step only the stays run between two contacts, and none of them changes what
+    // a decelerator or a toxic tower reads (the permission to shoot comes from the attack animation, the
+    // leave to make a cloud from the frame update, and the exit comes after every stay). A decelerator
+    // is settled by a contact that launched nothing: it only raised the attack flag again. A toxic tower
+    // is settled by any contact: no second cloud until the next frame, and the one cloud already follows
+    // the target. The beam hurts at every contact and never settles. A copy of a tower settles its own.
+    struct Settled {
+        const StableDefender* by = nullptr;
+        std::uint64_t choiceMade = 0;  // the choice's count (TargetChoice::made)
+    };
+    Settled settled;
+    void Settle();
     // Told by the tower's name when it wakes.
     Tower tower = Tower::Toxic;
 };

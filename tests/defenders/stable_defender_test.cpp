@@ -10,6 +10,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
+#include "platform/time/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -280,6 +281,28 @@ TEST_F(DeceleratorDefenderTest, OneShellForEachPermissionAimedWhereTheTargetStoo
     Tower().AllowDeceleratorProjectile();
     Frames(3);
     EXPECT_EQ(Projectiles("DeceleratorPro").size(), 2U);
+}
+
+TEST_F(DeceleratorDefenderTest, ContactsAfterTheShotInTheSameStepRaiseTheAttackFlagAgainAndLaunchNothing) {
+    // The step's first contact launches the permitted shell and lowers the flag; every later contact of
+    // the same step finds no permission and raises it again.
+    for (const int others : {0, 1, 2}) {
+        engine_ = testsupport::MakeEngine();
+        std::vector<nlohmann::json> objects{Paths({{10, 0}}), Placed("TestDeceDefender", "Dece", {10, 10}),
+                                            Placed("TestEnemyDummy", "Enemy", {10, 8})};
+        for (int i = 0; i < others; ++i) {
+            objects.push_back(Placed("TestEnemyDummy", "Other" + std::to_string(i), {10, 8.5F + 0.5F * i}));
+        }
+        Load(objects);
+        Frames();
+        Tower().AllowDeceleratorProjectile();
+        testsupport::Step(*engine_, 1, engine::Time::kPhysicsStep);
+        EXPECT_EQ(Projectiles("DeceleratorPro").size(), 1U) << others;
+        EXPECT_EQ(Attacking(), others > 0) << others;
+        testsupport::Step(*engine_, 1, engine::Time::kPhysicsStep);
+        EXPECT_EQ(Projectiles("DeceleratorPro").size(), 1U) << others;
+        EXPECT_TRUE(Attacking()) << others;
+    }
 }
 
 TEST_F(DeceleratorDefenderTest, AnExitBeforeTheNextStayCancelsThePermittedShot) {
