@@ -154,22 +154,14 @@ Enemy* FirstAlignedInRangeNear(const engine::GameObject& defender, const std::ve
     return enemies[static_cast<std::size_t>(chosen)];
 }
 
-}  // namespace
-
-Enemy* ChooseTarget(const engine::Component& behaviour, const PathPoints& pathPoints, bool& canSelectNewEnemy,
-                    TargetChoice& choice) {
-    // Every stay contact comes here: what tells a later contact of the step is read without a look-up.
+// The choice made afresh, out of line so that the far more common reuse costs only its own test.
+[[gnu::noinline]] Enemy* ChooseAfresh(const engine::Component& behaviour, const PathPoints& pathPoints,
+                                      bool& canSelectNewEnemy, TargetChoice& choice) {
     engine::Engine& engine = behaviour.GetEngine();
     const std::uint64_t step = engine.GetTime().InPhysics() ? engine.GetPhysics().StepNumber() : 0;
     const engine::Scene& scene = behaviour.GetScene();
     const std::uint64_t version = scene.KindVersion(engine::KindOf<Enemy>());
     const engine::Vec3 position = behaviour.Object().Position();
-    if (step != 0 && step == choice.step && version == choice.enemiesVersion && &scene == choice.scene &&
-        position == choice.defenderPosition) {
-        Enemy* chosen = choice.target.Get();
-        canSelectNewEnemy = chosen == nullptr;
-        return chosen;
-    }
     const std::vector<Enemy*>& enemies = scene.ActiveOf<Enemy>();
     Enemy* target = nullptr;
     if (step != 0) {
@@ -191,7 +183,27 @@ Enemy* ChooseTarget(const engine::Component& behaviour, const PathPoints& pathPo
     choice.defenderPosition = position;
     choice.target = target;
     choice.scene = step != 0 ? &scene : nullptr;
+    choice.time = &engine.GetTime();
+    choice.physics = &engine.GetPhysics();
     return target;
+}
+
+}  // namespace
+
+Enemy* ChooseTarget(const engine::Component& behaviour, const PathPoints& pathPoints, bool& canSelectNewEnemy,
+                    TargetChoice& choice) {
+    // Every stay contact comes here. A choice made in a physics step names its scene, and with it the
+    // engine whose clock and world it noted: the same scene, step, enemy list and defender position mean
+    // the same choice.
+    const engine::Scene& scene = behaviour.GetScene();
+    if (&scene == choice.scene && choice.time->InPhysics() && choice.physics->StepNumber() == choice.step &&
+        scene.KindVersion(engine::KindOf<Enemy>()) == choice.enemiesVersion &&
+        behaviour.Object().Position() == choice.defenderPosition) {
+        Enemy* chosen = choice.target.Get();
+        canSelectNewEnemy = chosen == nullptr;
+        return chosen;
+    }
+    return ChooseAfresh(behaviour, pathPoints, canSelectNewEnemy, choice);
 }
 
 bool AlignedWithPathPoint(engine::Vec2 position, engine::Vec2 pathPoint) {

@@ -12,7 +12,9 @@
 namespace engine {
 class Component;
 class GameObject;
+class Physics2D;
 class Scene;
+class Time;
 }  // namespace engine
 
 namespace game {
@@ -49,8 +51,11 @@ struct TargetChoice {
     std::uint64_t enemiesVersion = 0;
     engine::Vec3 defenderPosition;
     engine::Ref<Enemy> target;
-    // The scene whose enemy list the choice was made from.
+    // The scene whose enemy list the choice was made from, and its engine's clock and physics world, which
+    // tell a later contact of the same step without asking the engine for them.
     const engine::Scene* scene = nullptr;
+    const engine::Time* time = nullptr;
+    const engine::Physics2D* physics = nullptr;
     // The step's filed enemy positions, found once: the engine keeps them for as long as it runs.
     EnemyPositions* filed = nullptr;
     // The step's path point positions, likewise.
