@@ -50,7 +50,16 @@ void EnemyPositions::Refresh(const std::vector<Enemy*>& enemies, std::uint64_t s
     indices_.clear();
     columns_ = 0;
     rows_ = 0;
-    if (minX > maxX || positions_.size() <= kFewEnemies) {
+    if (positions_.size() <= kFewEnemies) {
+        xs_.resize(positions_.size());
+        ys_.resize(positions_.size());
+        for (std::size_t i = 0; i < positions_.size(); ++i) {
+            xs_[i] = positions_[i].x;
+            ys_[i] = positions_[i].y;
+        }
+        return;
+    }
+    if (minX > maxX) {
         return;
     }
     cellSize_ = std::max({kCellSize, (maxX - minX) / kMostCellsPerSide, (maxY - minY) / kMostCellsPerSide});

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace game {
@@ -58,18 +59,49 @@ public:
     static constexpr std::size_t kFewEnemies = 128;
 
 private:
-    // The filed enemies inside the rectangle, tried from the last in the list.
+    // The filed enemies inside the rectangle, tried from the last in the list. Most stand outside it: four
+    // at a time are tested side by side (the compiler's vector lanes, or plain code where it has none),
+    // and only a block with one inside is looked at one by one, from its last.
     template <class Accept>
     std::int64_t LastInside(engine::Vec2 low, engine::Vec2 high, Accept& accept) const {
-        for (std::size_t i = positions_.size(); i-- > 0;) {
+        const auto take = [&](std::size_t i) {
             const engine::Vec2 p = positions_[i];
-            if (p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y && std::isfinite(p.x) &&
-                std::isfinite(p.y) && accept(static_cast<std::uint32_t>(i))) {
+            return std::isfinite(p.x) && std::isfinite(p.y) && accept(static_cast<std::uint32_t>(i));
+        };
+        const auto inside = [&](std::size_t i) {
+            const engine::Vec2 p = positions_[i];
+            return p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y;
+        };
+        using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
+        const Lanes lowX = {low.x, low.x, low.x, low.x};
+        const Lanes lowY = {low.y, low.y, low.y, low.y};
+        const Lanes highX = {high.x, high.x, high.x, high.x};
+        const Lanes highY = {high.y, high.y, high.y, high.y};
+        std::size_t i = positions_.size();
+        while (i >= kLanes) {
+            i -= kLanes;
+            Lanes x;
+            Lanes y;
+            std::memcpy(&x, &xs_[i], sizeof x);
+            std::memcpy(&y, &ys_[i], sizeof y);
+            const auto in = (x >= lowX) & (x <= highX) & (y >= lowY) & (y <= highY);
+            if ((in[0] | in[1] | in[2] | in[3]) == 0) {
+                continue;
+            }
+            for (std::size_t k = kLanes; k-- > 0;) {
+                if (in[k] != 0 && take(i + k)) {
+                    return static_cast<std::int64_t>(i + k);
+                }
+            }
+        }
+        while (i-- > 0) {
+            if (inside(i) && take(i)) {
                 return static_cast<std::int64_t>(i);
             }
         }
         return -1;
     }
+    static constexpr std::size_t kLanes = 4;
 
     // A cell's part of indices_ not yet tried: [begin, end).
     struct Run {
@@ -83,6 +115,9 @@ private:
     std::uint64_t step_ = 0;
     std::uint64_t version_ = 0;
     std::vector<engine::Vec2> positions_;
+    // The same positions' x and y apart, for the walk over few enemies.
+    std::vector<float> xs_;
+    std::vector<float> ys_;
     // The grid: cell (column, row) holds indices_[start_[c] .. start_[c + 1]) in list order.
     double originX_ = 0;
     double originY_ = 0;

@@ -216,6 +216,13 @@ TEST_F(TargetChoiceTest, AStepsChoiceAmongNearbyEnemiesIsTheChoiceOverTheWholeLi
          {{8.2F, 10}, {12.5F, 10}, {10.5F, 10}, {9, 12}, {12.8F, 12}},
          "E2"},
         {"none in range", {{20, 10}, {0, 0}}, ""},
+        {"the last of four", {{20, 10}, {0, 0}, {20, 10}, {11, 10}}, "E3"},
+        {"two in range among eight, the later one taken",
+         {{20, 10}, {0, 0}, {20, 10}, {0, 0}, {20, 10}, {11, 10}, {10.5F, 10}, {0, 0}},
+         "E6"},
+        {"the earliest of nine, after eight out of range",
+         {{11, 10}, {20, 10}, {0, 0}, {20, 10}, {0, 0}, {20, 10}, {0, 0}, {20, 10}, {0, 0}},
+         "E0"},
         {"a crowd along the road", road, "E225"},
     };
     // A few enemies are walked through, many are filed in cells: each case with a crowd out of range
