@@ -15,6 +15,12 @@ namespace engine {
 namespace {
 // Waits compare game time with a little slack so that frame times summing to the wait count as the wait.
 constexpr double kWaitSlack = 1e-6;
+// Above this many components of a kind the update walk asks for them a few turns ahead, the component
+// sixteen turns ahead and its object eight (choices that leave a fetch time to arrive, not tuned
+// figures); fewer stay in the caches from one frame to the next.
+constexpr std::size_t kMembersThatStayCached = 2048;
+constexpr std::size_t kComponentsAhead = 16;
+constexpr std::size_t kObjectsAhead = 8;
 }  // namespace
 
 Scene::Scene(Services& services) : ObjectOwner(services) {}
@@ -614,8 +620,21 @@ void Scene::RunUpdates(const std::vector<KindId>& order) {
         }
         // Spawned components join the list but have not started, so they wait for the next frame.
         // Updates may spawn and so grow the list: an index stays valid where an iterator would not.
+        const bool fetchAhead = kinds_[kind].size() > kMembersThatStayCached;
         for (std::size_t i = 0; i < kinds_[kind].size(); ++i) {  // NOLINT(modernize-loop-convert)
-            Component* component = kinds_[kind][i];
+            const std::vector<Component*>& members = kinds_[kind];
+            if (fetchAhead) {
+                // A crowd's components and objects lie all over memory: each is asked for a few
+                // turns before its own, the component first, then its object (the list holds only
+                // live components, so reading one ahead is safe).
+                if (i + kComponentsAhead < members.size()) {
+                    __builtin_prefetch(members[i + kComponentsAhead]);
+                }
+                if (i + kObjectsAhead < members.size()) {
+                    __builtin_prefetch(members[i + kObjectsAhead]->core_);
+                }
+            }
+            Component* component = members[i];
             const auto* object = static_cast<const GameObject*>(component->core_);
             // IsActiveAndEnabled, read in place: this loop runs for every component every frame.
             if (component->started_ && component->enabled_ && object != nullptr &&
