@@ -5,6 +5,8 @@
 #include "platform/content/AssetNames.h"
 #include "platform/scene/Component.h"
 
+#include <cstdint>
+
 namespace engine {
 
 template <class T>
@@ -47,6 +49,9 @@ private:
     bool playing_ = false;
     double startedAt_ = 0;  // real time, for the silent backend
     int voice_ = -1;
+    // The source's place in the audio system's list of playing sources, while it is there.
+    static constexpr std::uint32_t kNotListed = 0xFFFFFFFFU;
+    std::uint32_t listed_ = kNotListed;
 };
 
 }  // namespace engine

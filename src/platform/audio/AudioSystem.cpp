@@ -90,26 +90,53 @@ bool ReadWavLength(const std::filesystem::path& path, float& seconds, std::strin
 
 void AudioSystem::Sync() {
     const double now = time_.RealTime();
-    // The scene's kept list: nothing below changes which sources there are.
-    for (AudioSource* source : scene_.ActiveOf<AudioSource>()) {
-        if (!source->playing_) {
-            continue;
-        }
-        if (source->clip.Empty()) {
-            source->playing_ = false;
-            continue;
-        }
-        if (backend_ != nullptr) {
-            if (source->voice_ < 0 || !backend_->IsPlaying(source->voice_)) {
-                source->playing_ = false;
-                source->voice_ = -1;
-                continue;
+    std::size_t i = 0;
+    while (i < playing_.size()) {
+        AudioSource* source = playing_[i].Get();
+        if (source == nullptr) {
+            playing_[i] = playing_.back();
+            if (AudioSource* moved = playing_[i].Get()) {
+                moved->listed_ = static_cast<std::uint32_t>(i);
             }
-            backend_->SetVolume(source->voice_, source->mute ? 0.0F : std::clamp(source->volume, 0.0F, 1.0F));
+            playing_.pop_back();
             continue;
         }
-        if (!source->loop && now - source->startedAt_ >= ClipLength(source->clip.value)) {
+        if (!source->Object().ActiveInHierarchy()) {
+            ++i;
+            continue;
+        }
+        bool ended = !source->playing_ || source->clip.Empty();
+        if (!ended && backend_ != nullptr) {
+            if (source->voice_ < 0 || !backend_->IsPlaying(source->voice_)) {
+                source->voice_ = -1;
+                ended = true;
+            } else {
+                backend_->SetVolume(source->voice_,
+                                    source->mute ? 0.0F : std::clamp(source->volume, 0.0F, 1.0F));
+            }
+        } else if (!ended && !source->loop && now - source->startedAt_ >= ClipLength(source->clip.value)) {
+            ended = true;
+        }
+        if (ended) {
             source->playing_ = false;
+            Unlist(*source);  // the last one takes this place
+            continue;
+        }
+        ++i;
+    }
+}
+
+void AudioSystem::Unlist(AudioSource& source) {
+    const std::size_t place = source.listed_;
+    if (place == AudioSource::kNotListed) {
+        return;
+    }
+    source.listed_ = AudioSource::kNotListed;
+    playing_[place] = playing_.back();
+    playing_.pop_back();
+    if (place < playing_.size()) {
+        if (AudioSource* moved = playing_[place].Get()) {
+            moved->listed_ = static_cast<std::uint32_t>(place);
         }
     }
 }
@@ -142,10 +169,16 @@ void AudioSystem::StartSource(AudioSource& source) {
         source.voice_ =
             backend_->Play(content_.AssetPath(AssetKind::Sound, source.clip.value), source.loop, volume);
         source.playing_ = source.voice_ >= 0;
-        return;
+    } else {
+        source.playing_ = true;
+        source.startedAt_ = time_.RealTime();
     }
-    source.playing_ = true;
-    source.startedAt_ = time_.RealTime();
+    // Sync looks after the game scene's own sources, never a template's or another scene's (the content
+    // library checks templates in scenes of its own).
+    if (source.playing_ && &source.GetScene() == &scene_ && !source.Object().IsTemplate()) {
+        source.listed_ = static_cast<std::uint32_t>(playing_.size());
+        playing_.emplace_back(&source);
+    }
 }
 
 void AudioSystem::StopSource(AudioSource& source) {
@@ -154,6 +187,7 @@ void AudioSystem::StopSource(AudioSource& source) {
     }
     source.voice_ = -1;
     source.playing_ = false;
+    Unlist(source);
 }
 
 void AudioSystem::PlayOneShot(const std::string& clip, float volume) {

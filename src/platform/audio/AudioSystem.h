@@ -3,10 +3,12 @@
 #pragma once
 
 #include "platform/audio/AudioPlayer.h"
+#include "platform/scene/Ref.h"
 
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -34,7 +36,8 @@ public:
     void SetBackend(AudioBackend* backend) { backend_ = backend; }
     AudioBackend* Backend() const { return backend_; }
 
-    // Once per frame: applies mute and volume, notices clips that ended.
+    // Once per frame: applies mute and volume, notices clips that ended. Only the playing sources are
+    // looked at (those on inactive objects wait), so a crowd of silent ones costs nothing.
     void Sync();
     // Clip length in seconds, read from the WAV header (0 when unknown).
     float ClipLength(const std::string& clip);
@@ -53,6 +56,8 @@ public:
     int OneShotsPlayed() const { return oneShots_; }
 
 private:
+    void Unlist(AudioSource& source);
+
     const Scene& scene_;
     const Time& time_;
     const ContentLibrary& content_;
@@ -62,6 +67,9 @@ private:
     std::string clickSound_;
     bool clickSoundMuted_ = false;
     int oneShots_ = 0;
+    // The sources started and not stopped since, in no particular order; a destroyed one is dropped
+    // when Sync finds it gone.
+    std::vector<Ref<AudioSource>> playing_;
 };
 
 }  // namespace engine

@@ -123,6 +123,40 @@ TEST_F(AudioSystemTest, WithoutADeviceAClipPlaysForItsLengthOfRealTime) {
     EXPECT_FALSE(Source("Once").IsPlaying());
 }
 
+// The system looks after the sources that play: one stopped, destroyed or ending leaves the others as
+// they were, and one on an inactive object waits until the object is active again.
+TEST_F(AudioSystemTest, EachPlayingSourceIsLookedAfterUntilItStopsEndsOrGoes) {
+    LoadSpeakers({{"Gone", {{"clip", "beep.wav"}}},
+                  {"Stopped", {{"clip", "beep.wav"}, {"loop", true}}},
+                  {"Once", {{"clip", "beep.wav"}}},
+                  {"Looped", {{"clip", "beep.wav"}, {"loop", true}}},
+                  {"Asleep", {{"clip", "beep.wav"}, {"playOnAwake", false}}}});
+    engine::GameObject& asleep = testsupport::Find(*engine_, "Asleep");
+    asleep.SetActive(false);
+    Source("Asleep").Play();
+    Step(*engine_, 1, 0.125F);
+    Source("Stopped").Stop();
+    engine_->GetScene().Destroy(&testsupport::Find(*engine_, "Gone"));
+    Step(*engine_, 2, 0.125F);
+    EXPECT_FALSE(Source("Stopped").IsPlaying());
+    EXPECT_TRUE(Source("Once").IsPlaying());
+    Step(*engine_, 1, 0.125F);  // 0.5 s since the scene started
+    EXPECT_FALSE(Source("Once").IsPlaying());
+    EXPECT_TRUE(Source("Looped").IsPlaying());
+    EXPECT_TRUE(Source("Asleep").IsPlaying()) << "an inactive object's source is left as it is";
+    // Played again, a stopped or ended source is looked after again.
+    Source("Stopped").Play();
+    Source("Once").Play();
+    asleep.SetActive(true);
+    Step(*engine_, 1, 0.125F);
+    EXPECT_FALSE(Source("Asleep").IsPlaying()) << "its clip ended while it waited";
+    EXPECT_TRUE(Source("Once").IsPlaying());
+    Step(*engine_, 4, 0.125F);
+    EXPECT_FALSE(Source("Once").IsPlaying());
+    EXPECT_TRUE(Source("Stopped").IsPlaying());
+    EXPECT_TRUE(Source("Looped").IsPlaying());
+}
+
 TEST_F(AudioSystemTest, ABrokenClipEndsAtOnce) {
     LoadSpeakers({{"Speaker", {{"clip", "broken.wav"}}}});
     Step(*engine_);
