@@ -73,7 +73,7 @@ void StableDefender::UpdateTarget() {
     Enemy* target = ChooseTarget(*this, transformPaths, canSelectNewEnemy, choice);
     if (target != nullptr) {
         // The contact that settled the choice made the target the detected enemy too.
-        if (settled.by == this && settled.choiceMade == choice.made && choice.step != 0 && projectileHolder) {
+        if (StillHolds(settled) && projectileHolder) {
             return;
         }
         detectedEnemy = target;
@@ -123,7 +123,7 @@ void StableDefender::OutOfBoundEnemy() {
 
 void StableDefender::Settle() {
     if (choice.step != 0) {
-        settled = {this, choice.made};
+        settled = ThisChoice();
     }
 }
 
@@ -156,8 +156,7 @@ void StableDefender::FireBeam(Enemy& target) {
     engine::GameObject& self = Object();
     const engine::Vec3 targetPosition = target.Object().Position();
     const float damage = electricDamage * GetTime().DeltaTime();
-    if (choice.step != 0 && beamShown.drawnBy == this && beamShown.choiceMade == choice.made &&
-        beamShown.targetAt == targetPosition) {
+    if (StillHolds(beamShown.drawnFor) && beamShown.targetAt == targetPosition) {
         target.TakeDamege(damage);
         return;
     }
@@ -183,7 +182,7 @@ void StableDefender::FireBeam(Enemy& target) {
     // Kept only for a beam drawn in a physics step; an exit in the step that hides it forgets it.
     beamShown = {};
     if (line != nullptr && line->Enabled() && choice.step != 0) {
-        beamShown = {this, choice.made, targetPosition};
+        beamShown = {ThisChoice(), targetPosition};
     }
 }
 

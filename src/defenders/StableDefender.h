@@ -67,6 +67,15 @@ private:
     bool canCreateNewProjectile = false;
     // The target chosen at the first contact of the current physics step.
     TargetChoice choice;
+    // A target choice of a physics step, as this tower (not a copy of it) acted on it.
+    struct ChoiceActedOn {
+        const StableDefender* by = nullptr;
+        std::uint64_t choiceMade = 0;  // the choice's count (TargetChoice::made)
+    };
+    bool StillHolds(const ChoiceActedOn& acted) const {
+        return choice.step != 0 && acted.by == this && acted.choiceMade == choice.made;
+    }
+    ChoiceActedOn ThisChoice() const { return {this, choice.made}; }
     // What the beam was last drawn for. Every range contact of a step hurts the target again, but while
     // the step's target choice holds (the same step, enemy list, target and tower position) and the
     // target stands where it stood, the line, the sparks and the sound are already as this contact would
@@ -75,8 +84,7 @@ private:
     // beam off, the exit, comes after every stay (and forgets what was drawn). A copy of the tower draws
     // its own.
     struct BeamShown {
-        const StableDefender* drawnBy = nullptr;
-        std::uint64_t choiceMade = 0;  // the choice's count (TargetChoice::made)
+        ChoiceActedOn drawnFor;
         engine::Vec3 targetAt;
     };
     BeamShown beamShown;
@@ -87,11 +95,7 @@ private:
     // is settled by a contact that launched nothing: it only raised the attack flag again. A toxic tower
     // is settled by any contact: no second cloud until the next frame, and the one cloud already follows
     // the target. The beam hurts at every contact and never settles. A copy of a tower settles its own.
-    struct Settled {
-        const StableDefender* by = nullptr;
-        std::uint64_t choiceMade = 0;  // the choice's count (TargetChoice::made)
-    };
-    Settled settled;
+    ChoiceActedOn settled;
     void Settle();
     // Told by the tower's name when it wakes.
     Tower tower = Tower::Toxic;

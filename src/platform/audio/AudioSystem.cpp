@@ -94,11 +94,7 @@ void AudioSystem::Sync() {
     while (i < playing_.size()) {
         AudioSource* source = playing_[i].Get();
         if (source == nullptr) {
-            playing_[i] = playing_.back();
-            if (AudioSource* moved = playing_[i].Get()) {
-                moved->listed_ = static_cast<std::uint32_t>(i);
-            }
-            playing_.pop_back();
+            RemoveAt(i);
             continue;
         }
         if (!source->Object().ActiveInHierarchy()) {
@@ -127,11 +123,15 @@ void AudioSystem::Sync() {
 }
 
 void AudioSystem::Unlist(AudioSource& source) {
-    const std::size_t place = source.listed_;
-    if (place == AudioSource::kNotListed) {
+    if (source.listed_ == AudioSource::kNotListed) {
         return;
     }
+    const std::size_t place = source.listed_;
     source.listed_ = AudioSource::kNotListed;
+    RemoveAt(place);
+}
+
+void AudioSystem::RemoveAt(std::size_t place) {
     playing_[place] = playing_.back();
     playing_.pop_back();
     if (place < playing_.size()) {

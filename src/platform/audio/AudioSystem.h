@@ -5,6 +5,7 @@
 #include "platform/audio/AudioPlayer.h"
 #include "platform/scene/Ref.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <unordered_map>
@@ -57,6 +58,8 @@ public:
 
 private:
     void Unlist(AudioSource& source);
+    // Takes the list's entry at place out; the last entry moves into it.
+    void RemoveAt(std::size_t place);
 
     const Scene& scene_;
     const Time& time_;

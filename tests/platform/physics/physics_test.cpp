@@ -26,6 +26,12 @@ using testsupport::Probe;
 
 namespace {
 
+// A change made to the world between frames, named for the failure message.
+struct NamedChange {
+    const char* name;
+    std::function<void()> apply;
+};
+
 class PhysicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -97,11 +103,7 @@ TEST_F(PhysicsTest, AnObjectMovedWhereThePhysicsCannotGoIsSwitchedOffUntilItRetu
 
     const float infinity = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    struct Move {
-        const char* name;
-        std::function<void()> apply;
-    };
-    const std::vector<Move> moves{
+    const std::vector<NamedChange> moves{
         {"infinite position",
          [&] {
              ball.SetPosition({infinity, 0, 0});
@@ -118,7 +120,7 @@ TEST_F(PhysicsTest, AnObjectMovedWhereThePhysicsCannotGoIsSwitchedOffUntilItRetu
         {"huge radius", [&] { ball.GetComponent<engine::CircleCollider2D>()->radius = 1e38F; }},
     };
     int exits = 0;
-    for (const Move& move : moves) {
+    for (const NamedChange& move : moves) {
         move.apply();
         testsupport::Step(*engine_, 1, 0.02F);  // Box2D would abort here on any of these
         EXPECT_EQ(Count(probe, "Exit:A"), ++exits) << move.name;
@@ -148,11 +150,7 @@ TEST_F(PhysicsTest, TwoStillBodiesKeepTheirContactUntilEitherMovesTurnsOrChanges
         circle.radius = 0.5F;
         circle.SetEnabled(true);
     };
-    struct Change {
-        const char* name;
-        std::function<void()> apply;
-    };
-    const std::vector<Change> changes{
+    const std::vector<NamedChange> changes{
         {"moved apart",
          [&] {
              b.SetPosition({0.85F, 0.85F, 0});
@@ -165,7 +163,7 @@ TEST_F(PhysicsTest, TwoStillBodiesKeepTheirContactUntilEitherMovesTurnsOrChanges
     ASSERT_EQ(Count(probe, "Enter:B"), 1);
     ASSERT_EQ(Count(probe, "Stay:B"), 5);
     int rounds = 0;
-    for (const Change& change : changes) {
+    for (const NamedChange& change : changes) {
         ++rounds;
         change.apply();
         testsupport::Step(*engine_, 1, 0.1F);
